@@ -1,0 +1,57 @@
+// Request envelope -> command class handler -> reply envelope.
+//
+// The five class names are matched byte for byte, in a fixed order. A known class whose
+// handler is not in the table answers empty data like an unknown one, but is not reported.
+#include "bridge/dispatch.h"
+
+#include "bridge/js_call.h"
+#include "bridge/trace.h"
+
+namespace {
+
+struct CommandClass {
+  const char* name;
+  CommandHandler handler;
+};
+
+const CommandClass commandClasses[] = {
+    {"Network", nullptr},
+    {"Window", nullptr},
+    {"DB", nullptr},
+    {"Drag", nullptr},
+    {"Runtime", nullptr},
+};
+
+std::string runHandler(const std::string& className, const std::string& fnName, const JsonMap& params) {
+  for (const CommandClass& c : commandClasses)
+    if (className == c.name) return c.handler ? c.handler(fnName, params) : std::string();
+  traceError("未声明 Native 方法 - " + className);
+  return {};
+}
+
+std::string reply(const JsonMap& request) {
+  JsonMap params;
+  std::string param = request.get("param");
+  if (!param.empty()) params.parse(param);
+  JsonMap answer;
+  answer.put("data", runHandler(request.get("className"), request.get("fnName"), params));
+  answer.put("code", "0");
+  answer.put("msg", "成功");
+  return answer.stringify();
+}
+
+}  // namespace
+
+std::string dispatchRequest(const std::string& requestText) {
+  JsonMap request;
+  if (!requestText.empty()) request.parse(requestText);
+  return reply(request);
+}
+
+void dispatchCall(host::Handle args, host::Handle ret) {
+  JsArgs in(args);
+  JsReturn out(ret);
+  out.setString(reply(in.getMap(0)));
+}
+
+void ELIB_CALL callNative(host::Handle args, host::Handle ret) { dispatchCall(args, ret); }

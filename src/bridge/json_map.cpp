@@ -1,0 +1,79 @@
+// JsonMap and escapeUnicode.
+#include "bridge/json_map.h"
+
+#include "bridge/script_json.h"
+#include "bridge/trace.h"
+#include "platform/text.h"
+
+std::string JsonMap::get(const std::string& key) const {
+  int at = find(key);
+  return at ? pairs_[at - 1].second : std::string();
+}
+
+void JsonMap::set(const std::string& key, const std::string& value) {
+  if (int at = find(key))
+    indexSet(at, value);
+  else
+    pairs_.emplace_back(key, value);
+}
+
+void JsonMap::indexSet(int position, const std::string& value) {
+  if (position < 1 || position > count()) {
+    traceError("数组下标越界 CEF3_对象类->indexSet([index:" + std::to_string(position) + "])");
+    return;
+  }
+  pairs_[position - 1].second = value;
+}
+
+std::string JsonMap::indexGet(int position) const {
+  if (position < 1 || position > count()) {
+    traceError("数组下标越界 CEF3_对象类->indexGet([index:" + std::to_string(position) + "])");
+    return {};
+  }
+  return pairs_[position - 1].second;
+}
+
+int JsonMap::find(const std::string& key) const {
+  for (size_t i = 0; i < pairs_.size(); ++i)
+    if (pairs_[i].first == key) return int(i + 1);
+  return 0;
+}
+
+static bool isRawJson(const std::string& v) {
+  return v.size() >= 1 && ((v.front() == '{' && v.back() == '}') || (v.front() == '[' && v.back() == ']'));
+}
+
+std::string JsonMap::stringify() const {
+  std::string out = "{";
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    const auto& [key, value] = pairs_[i];
+    if (i > 0) out += ',';
+    out += '"' + key + "\":";
+    if (isRawJson(value))
+      out += value;
+    else
+      out += '"' + escapeUnicode(value) + '"';
+  }
+  return out + "}";
+}
+
+bool JsonMap::parse(const std::string& text) {
+  ScriptJson temp;
+  if (!temp.parse(text)) return false;
+  std::vector<std::string> keys;
+  temp.keys(keys, "");
+  for (const std::string& key : keys) put(key, temp.getText(key, false));
+  return true;
+}
+
+std::string escapeUnicode(const std::string& text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::u16string units = text::toUtf16(text, text::CodePage::System);
+  std::string out;
+  out.reserve(units.size() * 6);
+  for (char16_t u : units) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(u >> shift) & 0xF];
+  }
+  return out;
+}

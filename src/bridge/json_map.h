@@ -1,0 +1,25 @@
+// JsonMap: a flat JSON object as an ordered list of (key, value) texts, 1-based positions.
+// Read through a temporary ScriptJson, written by its own writer. escapeUnicode writes every
+// UTF-16 unit of a system code page text as \uXXXX (upper-case hex).
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+class JsonMap {
+public:
+  int count() const { return int(pairs_.size()); }
+  std::string get(const std::string& key) const;
+  void set(const std::string& key, const std::string& value);
+  void indexSet(int position, const std::string& value);
+  std::string indexGet(int position) const;
+  void put(const std::string& key, const std::string& value) { set(key, value); }
+  int find(const std::string& key) const;
+  std::string stringify() const;
+  bool parse(const std::string& text);
+
+private:
+  std::vector<std::pair<std::string, std::string>> pairs_;
+};
+
+std::string escapeUnicode(const std::string& text);

@@ -1,0 +1,190 @@
+// ScriptJson: every operation is one or two script texts evaluated in the value's engine.
+//
+// The engine script (resources/engine.js, embedded at build time) provides the serializer
+// and the member counter. parse always works in a fresh engine; an engine that nothing has
+// touched since init is as fresh as a new one, so parse takes it instead of making another.
+#include "bridge/script_json.h"
+
+#include <cmath>
+
+#include "common/numbers.h"
+
+extern const unsigned char engine_script[];
+extern const std::size_t engine_script_size;
+
+ScriptJson::ScriptJson() { init(); }
+
+void ScriptJson::init() {
+  engine_ = ScriptEngine::create();
+  pristine_ = std::make_shared<bool>(false);
+  if (!engine_) return;
+  engine_->addCode(std::string(reinterpret_cast<const char*>(engine_script), engine_script_size));
+  engine_->eval("var " + name_ + "={}");
+  *pristine_ = true;
+}
+
+void ScriptJson::eval(const std::string& s) {
+  if (!engine_) return;
+  *pristine_ = false;
+  engine_->eval(s);
+}
+
+double ScriptJson::evalNumber(const std::string& s) {
+  if (!engine_) return 0;
+  *pristine_ = false;
+  return engine_->evalNumber(s);
+}
+
+bool ScriptJson::evalBool(const std::string& s) {
+  if (!engine_) return false;
+  *pristine_ = false;
+  return engine_->evalBool(s);
+}
+
+std::string ScriptJson::evalText(const std::string& s) {
+  if (!engine_) return {};
+  *pristine_ = false;
+  return engine_->evalText(s);
+}
+
+bool ScriptJson::parse(const std::string& text) {
+  if (engine_ && !*pristine_) {
+    engine_.reset();
+    init();
+  }
+  if (!engine_) return false;
+  eval("var " + name_ + "=null");
+  // The empty text is no expression; evaluating "eval()" would yield undefined on one engine
+  // and an error on another, so it is not evaluated at all and the value stays null.
+  if (!text.empty()) engine_->addCode("var " + name_ + "=eval(" + text + ")");
+  return evalBool("null !=" + name_);
+}
+
+std::string ScriptJson::stringify() { return evalText("JSON.stringify(" + name_ + ")"); }
+
+void ScriptJson::set(const std::string& path, const std::string& value, bool asExpression) {
+  if (asExpression)
+    eval(dotted(path) + "= eval(" + (value.empty() ? std::string("{}") : value) + ")");
+  else
+    eval(dotted(path) + "='" + value + "'");
+}
+
+void ScriptJson::setExpr(const std::string& path, const std::string& expression) {
+  eval(dotted(path) + "= eval(" + expression + ")");
+}
+
+void ScriptJson::setNumber(const std::string& path, double number) {
+  eval(dotted(path) + "=" + numberText(number));
+}
+
+double ScriptJson::getNumber(const std::string& path) { return evalNumber(dotted(path)); }
+
+std::string ScriptJson::getJson(const std::string& path) {
+  return evalText("JSON.stringify(" + dotted(path) + ")");
+}
+
+std::string ScriptJson::getText(const std::string& path, bool asJson) {
+  std::string r = dottedUnlessBracket(path);
+  if (asJson) return evalText("JSON.stringify(" + r + ")");
+  if (!engine_) return {};
+  if (typeOf(path) == JsonType::Number) return numberText(getNumber(path));
+  return evalText(r);
+}
+
+ScriptJson ScriptJson::getObject(const std::string& path) {
+  ScriptJson o;
+  o.parse(evalText("JSON.stringify(" + dottedUnlessBracket(path) + ")"));
+  return o;
+}
+
+int ScriptJson::count(const std::string& path) {
+  std::string r = path.empty() ? name_ : dottedUnlessBracket(path);
+  double n = evalNumber("get__count(" + r + ")");
+  return std::isfinite(n) ? int(std::trunc(n)) : 0;
+}
+
+void ScriptJson::push(const std::string& value, const std::string& path, bool asExpression) {
+  std::string r = dottedOrRoot(path), q = asExpression ? "" : "'";
+  eval("if (Object.prototype.toString.call(" + r + ") != '[object Array]') { " + r +
+       "=new Array();} " + r + ".push(" + q + value + q + ")");
+}
+
+ScriptJson ScriptJson::getElementObject(int index, const std::string& path) {
+  ScriptJson o;
+  o.parse(evalText("JSON.stringify(" + dottedOrRoot(path) + "[" + std::to_string(index) + "])"));
+  return o;
+}
+
+std::string ScriptJson::getElementText(int index, const std::string& path, bool asJson) {
+  std::string element = dottedOrRoot(path) + "[" + std::to_string(index) + "]";
+  return evalText(asJson ? "JSON.stringify(" + element + ")" : element);
+}
+
+void ScriptJson::setElement(int index, const std::string& value, bool asExpression) {
+  std::string q = asExpression ? "" : "'";
+  eval(name_ + "[" + std::to_string(index) + "]=" + q + value + q);
+}
+
+void ScriptJson::removeElement(int index) {
+  eval(name_ + ".splice(" + std::to_string(index) + ",1)");
+}
+
+void ScriptJson::removeAt(const std::string& path) {
+  size_t open = path.find('[');
+  std::string member = open == std::string::npos ? std::string() : path.substr(0, open);
+  std::string index;
+  if (open != std::string::npos) {
+    size_t close = path.find(']', open + 1);
+    if (close != std::string::npos) index = path.substr(open + 1, close - open - 1);
+  }
+  ScriptJson temp;
+  temp.parse(getText(member, true));
+  temp.removeElement(int(textToInt(index)));
+  setExpr(member, temp.stringify());
+}
+
+void ScriptJson::reset(int type) {
+  if (type == JsonType::Null || type == JsonType::Object)
+    eval("var " + name_ + "={}");
+  else if (type == JsonType::Array)
+    eval("var " + name_ + "=new Array()");
+}
+
+void ScriptJson::setRoot(const std::string& value, bool asExpression) {
+  std::string q = asExpression ? "" : "'";
+  eval(name_ + "=" + q + value + q);
+}
+
+bool ScriptJson::has(const std::string& path) { return evalBool(dotted(path) + " !=null"); }
+
+int ScriptJson::keys(std::vector<std::string>& out, const std::string& path) {
+  std::string k = evalText("var ary=''; for (var key in " + dottedOrRoot(path) + ") {ary=ary+ key+','; }");
+  for (const char* hidden : {"toJSONString,", "parseJSON,"}) {
+    std::string h = hidden;
+    for (size_t at; (at = k.find(h)) != std::string::npos;) k.erase(at, h.size());
+  }
+  eval("ary=null");
+  out.clear();
+  size_t start = 0;
+  for (size_t comma; (comma = k.find(',', start)) != std::string::npos; start = comma + 1)
+    out.push_back(k.substr(start, comma - start));
+  if (start < k.size()) out.push_back(k.substr(start));
+  return int(out.size());
+}
+
+int ScriptJson::typeOf(const std::string& path) {
+  std::string r = dottedOrRoot(path);
+  if (evalBool(r + "==null")) return JsonType::Null;
+  std::string t = evalText("typeof (" + r + ")");
+  if (t == "string") return JsonType::String;
+  if (t == "number") return JsonType::Number;
+  if (t == "boolean") return JsonType::Boolean;
+  if (t == "object") {
+    // The root has no dotted form, so its JSON is read through the same reference.
+    std::string json = path.empty() ? evalText("JSON.stringify(" + r + ")") : getText(path, true);
+    return !json.empty() && json[0] == '[' ? JsonType::Array : JsonType::Object;
+  }
+  return JsonType::Other;
+}
+
+void ScriptJson::clear() { eval(name_ + "={}"); }

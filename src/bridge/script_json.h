@@ -1,0 +1,63 @@
+// ScriptJson: one JSON value held in a private script engine, worked on by evaluating
+// short script texts. The value is the engine's global "da"; nothing is cached natively.
+//
+// Paths are member references in script syntax relative to the value (title, items[2].name,
+// [0]). No operation reports errors: a rejected script gives the empty result of its form.
+// Copies share the engine. Type codes of typeOf and reset are the JsonType values below.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/script_engine.h"
+
+namespace JsonType {
+constexpr int Null = 0, Boolean = 1, Number = 2, Object = 4, Array = 5, String = 6, Other = -1;
+}
+
+class ScriptJson {
+public:
+  ScriptJson();  // a fresh engine holding an empty object
+
+  void init();
+  bool parse(const std::string& text);
+  std::string stringify();
+  void set(const std::string& path, const std::string& value, bool asExpression);
+  void setExpr(const std::string& path, const std::string& expression);
+  void setNumber(const std::string& path, double number);
+  double getNumber(const std::string& path);
+  std::string getJson(const std::string& path);
+  std::string getText(const std::string& path, bool asJson);
+  ScriptJson getObject(const std::string& path);
+  int count(const std::string& path);
+  void push(const std::string& value, const std::string& path, bool asExpression);
+  ScriptJson getElementObject(int index, const std::string& path);
+  std::string getElementText(int index, const std::string& path, bool asJson);
+  void setElement(int index, const std::string& value, bool asExpression);
+  void removeElement(int index);
+  void removeAt(const std::string& path);
+  void reset(int type);
+  void setRoot(const std::string& value, bool asExpression);
+  bool has(const std::string& path);
+  int keys(std::vector<std::string>& out, const std::string& path);
+  int typeOf(const std::string& path);
+  void clear();
+
+private:
+  std::string dotted(const std::string& p) const { return name_ + "." + p; }
+  std::string dottedUnlessBracket(const std::string& p) const {
+    return !p.empty() && p[0] == '[' ? name_ + p : dotted(p);
+  }
+  std::string dottedOrRoot(const std::string& p) const { return p.empty() ? name_ : dotted(p); }
+
+  // Thin forwarding to the engine; each marks the engine as used.
+  void eval(const std::string& s);
+  double evalNumber(const std::string& s);
+  bool evalBool(const std::string& s);
+  std::string evalText(const std::string& s);
+
+  std::string name_ = "da";
+  std::shared_ptr<ScriptEngine> engine_;
+  // True while the engine is exactly as init left it, so parse may use it as the fresh one.
+  std::shared_ptr<bool> pristine_;
+};

@@ -1,0 +1,108 @@
+// Script engine on linux: one Duktape heap per engine.
+//
+// Duktape's own JSON object is deleted at creation, so the engine script's serializer is the
+// one in force, as on the Script Control. Texts cross the boundary as UTF-8 outside and
+// CESU-8 inside (Duktape's form for characters outside the BMP): converted both ways here.
+#include "platform/script_engine.h"
+
+#include <duktape.h>
+
+#include "platform/text.h"
+
+struct ScriptEngine::Impl {
+  duk_context* ctx = nullptr;
+};
+
+namespace {
+
+bool isAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// Valid or not, UTF-8 in; CESU-8 out, one 1-3 byte sequence per UTF-16 unit.
+std::string toCesu8(const std::string& utf8) {
+  if (isAscii(utf8)) return utf8;
+  std::u16string u = text::toUtf16(utf8, text::CodePage::Utf8);
+  std::string out;
+  out.reserve(utf8.size() + 8);
+  for (char16_t c : u) {
+    if (c < 0x80) {
+      out.push_back(char(c));
+    } else if (c < 0x800) {
+      out.push_back(char(0xC0 | (c >> 6)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(char(0xE0 | (c >> 12)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::string fromCesu8(const char* s, size_t n) {
+  std::string raw(s, n);
+  if (isAscii(raw)) return raw;
+  return text::fromUtf16(text::toUtf16(raw, text::CodePage::Utf8), text::CodePage::Utf8);
+}
+
+// Evaluates in the global scope; leaves the result (or the error) on the stack.
+bool evalTop(duk_context* ctx, const std::string& code) {
+  std::string src = toCesu8(code);
+  return duk_peval_lstring(ctx, src.data(), src.size()) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptEngine> ScriptEngine::create() {
+  duk_context* ctx = duk_create_heap_default();
+  if (!ctx) return nullptr;
+  duk_peval_string_noresult(ctx, "delete JSON");
+  auto impl = new Impl;
+  impl->ctx = ctx;
+  return std::unique_ptr<ScriptEngine>(new ScriptEngine(impl));
+}
+
+ScriptEngine::~ScriptEngine() {
+  duk_destroy_heap(impl_->ctx);
+  delete impl_;
+}
+
+bool ScriptEngine::addCode(const std::string& code) {
+  bool ok = evalTop(impl_->ctx, code);
+  duk_pop(impl_->ctx);
+  return ok;
+}
+
+void ScriptEngine::eval(const std::string& expr) {
+  evalTop(impl_->ctx, expr);
+  duk_pop(impl_->ctx);
+}
+
+double ScriptEngine::evalNumber(const std::string& expr) {
+  double d = 0;
+  if (evalTop(impl_->ctx, expr)) d = duk_to_number(impl_->ctx, -1);
+  duk_pop(impl_->ctx);
+  return d;
+}
+
+bool ScriptEngine::evalBool(const std::string& expr) {
+  bool b = false;
+  if (evalTop(impl_->ctx, expr)) b = duk_to_boolean(impl_->ctx, -1);
+  duk_pop(impl_->ctx);
+  return b;
+}
+
+std::string ScriptEngine::evalText(const std::string& expr) {
+  std::string out;
+  duk_context* ctx = impl_->ctx;
+  if (evalTop(ctx, expr) && !duk_is_null_or_undefined(ctx, -1)) {
+    duk_size_t n = 0;
+    const char* s = duk_safe_to_lstring(ctx, -1, &n);
+    out = fromCesu8(s, n);
+  }
+  duk_pop(ctx);
+  return out;
+}

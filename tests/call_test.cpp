@@ -1,0 +1,123 @@
+// Page calls end to end through the test host: the staged Installer32 and host library are
+// loaded as the program loads them, callNative is registered as $call, and script steps of
+// the host make the calls. The host's log shows the replies and the order of its calls.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "bridge/dispatch.h"
+#include "bridge/trace.h"
+#include "common/paths.h"
+#include "platform/dynlib.h"
+
+namespace {
+
+const std::string unknownReply = "{\"data\":\"\",\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}";
+std::vector<std::string> errors;
+
+void watch(TraceLevel level, const std::string& text) {
+  if (level == TraceLevel::Error) errors.push_back(text);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> lines(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+class PageCall : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(host::openInstaller(STAGE_DIR));
+    host::api().elibAddJavaScriptFunctions("$call", callNative);
+    std::string library = paths::join(paths::join(STAGE_DIR, "Cef3-Library"), dynlib::fileName("libtransfer"));
+    run = reinterpret_cast<RunScript>(dynlib::symbol(dynlib::open(library), "testhostRunScript"));
+    ASSERT_NE(run, nullptr);
+  }
+
+  // Runs script steps in the host; returns its log lines.
+  std::vector<std::string> runSteps(const std::string& steps) {
+    std::string dir = ::testing::TempDir();
+    std::string script = dir + "vantrell_steps.txt", log = dir + "vantrell_host.log";
+    std::ofstream(script, std::ios::binary) << steps;
+    std::remove(log.c_str());
+#ifdef _WIN32
+    _putenv_s("VANTRELL_TESTHOST_LOG", log.c_str());
+#else
+    setenv("VANTRELL_TESTHOST_LOG", log.c_str(), 1);
+#endif
+    errors.clear();
+    setTraceObserver(watch);
+    EXPECT_EQ(run(script.c_str()), 1);
+    setTraceObserver(nullptr);
+    return lines(readFile(log));
+  }
+
+  std::vector<std::string> replies(const std::string& steps) {
+    std::vector<std::string> out;
+    for (const std::string& l : runSteps(steps))
+      if (l.rfind("reply ", 0) == 0) out.push_back(l.substr(6));
+    return out;
+  }
+
+  using RunScript = int32_t(ELIB_CALL*)(const char*);
+  static RunScript run;
+};
+PageCall::RunScript PageCall::run = nullptr;
+
+TEST_F(PageCall, UnknownClassIsAnsweredWithTheEnvelopeAndTraced) {
+  auto log = runSteps("call {\"className\":\"Nope\",\"fnName\":\"x\"}\n");
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "elibGetJsArgvString 100 0 0",
+                     "elibGetJsArgvString 100 0 33",
+                     "elibSetJsRetValString 100",
+                     "reply " + unknownReply,
+                 }));
+  EXPECT_EQ(errors, std::vector<std::string>{"未声明 Native 方法 - Nope"});
+}
+
+TEST_F(PageCall, ClassNamesMatchExactly) {
+  auto r = replies("call {\"className\":\"db\",\"fnName\":\"getMenuList\"}\n"
+                   "call {\"className\":\"DB \",\"fnName\":\"getMenuList\"}\n"
+                   "call {\"className\":\"Window\",\"fnName\":\"x\",\"param\":{\"a\":1}}\n");
+  EXPECT_EQ(r, std::vector<std::string>(3, unknownReply));
+  EXPECT_EQ(errors, (std::vector<std::string>{"未声明 Native 方法 - db", "未声明 Native 方法 - DB "}));
+}
+
+TEST_F(PageCall, BadInputIsAnsweredAndNeverCrashes) {
+  std::string big = "{\"className\":\"" + std::string(1 << 20, 'x') + "\"}";
+  std::string bigFile = ::testing::TempDir() + "vantrell_big.json";
+  std::ofstream(bigFile, std::ios::binary) << big;
+  std::string deep = std::string(100000, '[');
+  std::string deepFile = ::testing::TempDir() + "vantrell_deep.json";
+  std::ofstream(deepFile, std::ios::binary) << deep;
+  auto r = replies(
+      "call \n"                                                        // empty
+      "call not json at all\n"                                         // not JSON
+      "call null\n"
+      "callhex 7b22636c6173734e616d65223a2244420022 7d\n"              // NUL inside: cut there
+      "callhex 7b22636c6173734e616d65223a22 ff fe c3 22 7d\n"         // invalid UTF-8
+      "call {\"className\":\"\\ud800\",\"fnName\":\"\\udc00x\"}\n"    // lone surrogate escapes
+      "call {\"className\":\"DB\",\"param\":[1,2]}\n"                  // param not a string
+      "call {\"className\":\"DB\",\"param\":\"{broken\"}\n"
+      "call ({\"className\":\"Nope\",\"fnName\":x})\n"                 // reference error
+      "callfile " + bigFile + "\n"
+      "callfile " + deepFile + "\n");
+  ASSERT_EQ(r.size(), 11u);
+  for (const std::string& reply : r) EXPECT_EQ(reply, unknownReply);
+}
+
+TEST_F(PageCall, DispatchRequestAnswersLikeAPageCall) {
+  EXPECT_EQ(dispatchRequest("{\"className\":\"Nope\",\"fnName\":\"x\"}"), unknownReply);
+  EXPECT_EQ(dispatchRequest(""), unknownReply);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// JsonMap: reading through the script engine, its own writer, positions and their traces.
+#include <gtest/gtest.h>
+
+#include "bridge/json_map.h"
+#include "bridge/trace.h"
+
+namespace {
+std::vector<std::string> errors;
+void watch(TraceLevel level, const std::string& text) {
+  if (level == TraceLevel::Error) errors.push_back(text);
+}
+
+JsonMap mapOf(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+  JsonMap m;
+  for (auto& [k, v] : pairs) m.put(k, v);
+  return m;
+}
+}  // namespace
+
+TEST(JsonMap, StringifyWritesRawJsonOrEscapedStrings) {
+  const struct { JsonMap map; const char* json; } cases[] = {
+      {mapOf({}), "{}"},
+      {mapOf({{"data", ""}, {"code", "0"}, {"msg", "成功"}}),
+       "{\"data\":\"\",\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}"},
+      {mapOf({{"data", "{\"count\":0}"}}), "{\"data\":{\"count\":0}}"},
+      {mapOf({{"data", "ok"}}), "{\"data\":\"\\u006F\\u006B\"}"},
+      {mapOf({{"k", "[1,2]"}}), "{\"k\":[1,2]}"},
+      {mapOf({{"k", "{open"}}), "{\"k\":\"\\u007B\\u006F\\u0070\\u0065\\u006E\"}"},
+      {mapOf({{"k", "\"\\"}}), "{\"k\":\"\\u0022\\u005C\"}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.map.stringify(), c.json);
+}
+
+TEST(JsonMap, ParseReadsMembersAsTextInEngineOrder) {
+  const struct { const char* json; std::vector<std::pair<std::string, std::string>> pairs; } cases[] = {
+      {"{\"b\":\"x\",\"a\":2}", {{"b", "x"}, {"a", "2"}}},
+      {"{\"n\":2.5}", {{"n", "2.5"}}},
+      {"{\"n\":null}", {{"n", ""}}},
+      {"{\"n\":12345678901234}", {{"n", "1.234567890123e+013"}}},
+      {"{\"n\":1234567890123}", {{"n", "1234567890123"}}},
+      {"{\"s\":\"\\u4e2d\\u6587\"}", {{"s", "中文"}}},
+      {"{a:'x'}", {{"a", "x"}}},
+  };
+  for (const auto& c : cases) {
+    JsonMap m;
+    ASSERT_TRUE(m.parse(c.json)) << c.json;
+    ASSERT_EQ(m.count(), int(c.pairs.size())) << c.json;
+    for (size_t i = 0; i < c.pairs.size(); ++i) {
+      EXPECT_EQ(m.find(c.pairs[i].first), int(i + 1)) << c.json;
+      EXPECT_EQ(m.indexGet(int(i + 1)), c.pairs[i].second) << c.json;
+    }
+  }
+}
+
+TEST(JsonMap, FailedParseLeavesThePairsAndParseMerges) {
+  JsonMap m = mapOf({{"a", "1"}});
+  for (const char* bad : {"", "null", "not json", "{\"a\":"}) EXPECT_FALSE(m.parse(bad)) << bad;
+  EXPECT_EQ(m.stringify(), "{\"a\":\"\\u0031\"}");
+  ASSERT_TRUE(m.parse("{\"a\":2,\"c\":3}"));
+  EXPECT_EQ(m.count(), 2);
+  EXPECT_EQ(m.get("a"), "2");
+  EXPECT_EQ(m.get("c"), "3");
+}
+
+TEST(JsonMap, SetKeepsPositionsAndOutOfRangeIsTraced) {
+  JsonMap m = mapOf({{"x", "1"}, {"y", "2"}});
+  m.set("x", "3");
+  m.set("z", "4");
+  EXPECT_EQ(m.find("x"), 1);
+  EXPECT_EQ(m.find("z"), 3);
+  EXPECT_EQ(m.find("X"), 0);
+  EXPECT_EQ(m.get("missing"), "");
+
+  errors.clear();
+  setTraceObserver(watch);
+  EXPECT_EQ(m.indexGet(0), "");
+  EXPECT_EQ(m.indexGet(4), "");
+  m.indexSet(9, "v");
+  setTraceObserver(nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{"数组下标越界 CEF3_对象类->indexGet([index:0])",
+                                              "数组下标越界 CEF3_对象类->indexGet([index:4])",
+                                              "数组下标越界 CEF3_对象类->indexSet([index:9])"}));
+  EXPECT_EQ(m.stringify(), "{\"x\":\"\\u0033\",\"y\":\"\\u0032\",\"z\":\"\\u0034\"}");
+}

@@ -1,0 +1,140 @@
+// ScriptJson on the target's script engine: the same expectations hold for the Script
+// Control (win32, under Wine) and Duktape (linux).
+#include <gtest/gtest.h>
+
+#include "bridge/script_json.h"
+
+TEST(ScriptJson, ParseEvaluatesTextAsAnExpression) {
+  const struct { const char* text; bool ok; const char* json; } cases[] = {
+      {"{\"a\":1}", true, "{\"a\":1}"},
+      {"{a:'x'}", true, "{\"a\":\"x\"}"},
+      {"{\"b\":\"x\",\"a\":2}", true, "{\"b\":\"x\",\"a\":2}"},
+      {"[1,\"two\",null,true]", true, "[1,\"two\",null,true]"},
+      {"{\"n\":2.5,\"e\":1e20,\"s\":-0.125}", true, "{\"n\":2.5,\"e\":100000000000000000000,\"s\":-0.125}"},
+      {"", false, "null"},
+      {"null", false, "null"},
+      {"{\"a\":", false, "null"},
+      {"}{", false, "null"},
+  };
+  for (const auto& c : cases) {
+    ScriptJson j;
+    EXPECT_EQ(j.parse(c.text), c.ok) << c.text;
+    EXPECT_EQ(j.stringify(), c.json) << c.text;
+  }
+}
+
+TEST(ScriptJson, EveryParseStartsFromFreshGlobals) {
+  ScriptJson j;
+  ASSERT_TRUE(j.parse("(leaked=1,{a:1})"));
+  ASSERT_TRUE(j.parse("{a:typeof leaked,b:typeof get__count}"));
+  EXPECT_EQ(j.getText("a", false), "undefined");
+  EXPECT_EQ(j.getText("b", false), "function");
+  ScriptJson other;
+  ASSERT_TRUE(other.parse("{a:typeof leaked}"));
+  EXPECT_EQ(other.getText("a", false), "undefined");
+}
+
+TEST(ScriptJson, StringifyEscapesTheListedCharacters) {
+  ScriptJson j;
+  j.set("s", "a\"b\\n\\u00ad\\u0600\\u200d\\u2028\\ufeff\\uffff\\u007f\\u0001\\t\\\\", false);
+  EXPECT_EQ(j.getJson("s"),
+            "\"a\\\"b\\n\\u00ad\\u0600\\u200d\\u2028\\ufeff\\uffff\\u007f\\u0001\\t\\\\\"");
+  j.set("c", "\\u4e2d\\u6587", false);
+  EXPECT_EQ(j.getJson("c"), "\"中文\"");  // written as it is, not escaped
+}
+
+TEST(ScriptJson, StringifyLeavesOutFunctionsAndUndefined) {
+  ScriptJson j;
+  ASSERT_TRUE(j.parse("{f:function(){},u:undefined,a:[undefined,function(){},1/0],d:null}"));
+  EXPECT_EQ(j.stringify(), "{\"a\":[null,null,null],\"d\":null}");
+}
+
+TEST(ScriptJson, KeysInCreationOrder) {
+  ScriptJson j;
+  ASSERT_TRUE(j.parse("{\"b\":1,\"a\":2,\"x,y\":3}"));
+  std::vector<std::string> keys;
+  EXPECT_EQ(j.keys(keys, ""), 4);  // a key holding a comma comes out as two pieces
+  EXPECT_EQ(keys, (std::vector<std::string>{"b", "a", "x", "y"}));
+  ScriptJson empty;
+  EXPECT_EQ(empty.keys(keys, ""), 0);
+  EXPECT_TRUE(keys.empty());
+}
+
+TEST(ScriptJson, CountTypeOfAndText) {
+  ScriptJson j;
+  ASSERT_TRUE(j.parse("{list:[1,2,3],o:{},e:[],s:'txt',n:2.5,big:1e20,z:null,b:true,f:function(){}}"));
+  EXPECT_EQ(j.count("list"), 3);
+  EXPECT_EQ(j.count("o"), 0);
+  const struct { const char* path; int type; } types[] = {
+      {"missing", JsonType::Null}, {"z", JsonType::Null},      {"e", JsonType::Array},
+      {"o", JsonType::Object},     {"s", JsonType::String},    {"n", JsonType::Number},
+      {"b", JsonType::Boolean},    {"f", JsonType::Other},     {"", JsonType::Object},
+  };
+  for (const auto& t : types) EXPECT_EQ(j.typeOf(t.path), t.type) << t.path;
+  EXPECT_EQ(j.getText("n", false), "2.5");
+  EXPECT_EQ(j.getText("big", false), "1e+020");
+  EXPECT_EQ(j.getText("s", false), "txt");
+  EXPECT_EQ(j.getText("list", true), "[1,2,3]");
+  EXPECT_EQ(j.getText("z", false), "");
+  EXPECT_EQ(j.getText("missing", false), "");
+  EXPECT_EQ(j.getElementText(1, "list", false), "2");
+  EXPECT_TRUE(j.has("s"));
+  EXPECT_FALSE(j.has("z"));
+}
+
+TEST(ScriptJson, BracketPathsReadWithoutADotButNeverAsNumbers) {
+  ScriptJson j;
+  ASSERT_TRUE(j.parse("[2.5,'x']"));
+  EXPECT_EQ(j.getText("[1]", false), "x");
+  EXPECT_EQ(j.typeOf("[0]"), JsonType::Other);
+  EXPECT_EQ(j.typeOf(""), JsonType::Array);
+}
+
+TEST(ScriptJson, SetForms) {
+  ScriptJson j;
+  j.set("a", "plain", false);
+  j.set("a", "it's", false);  // breaks out of its quotes: rejected, value kept
+  j.set("o", "", true);
+  j.set("n", "[1,{\"k\":2}]", true);
+  j.setNumber("x", 12345678901234);
+  EXPECT_EQ(j.stringify(), "{\"a\":\"plain\",\"o\":{},\"n\":[1,{\"k\":2}],\"x\":12345678901230}");
+  j.clear();
+  EXPECT_EQ(j.stringify(), "{}");
+}
+
+TEST(ScriptJson, ArraysPushRemoveAndReset) {
+  ScriptJson j;
+  j.push("a", "list", false);
+  j.push("{\"id\":2}", "list", true);
+  j.push("c", "list", false);
+  EXPECT_EQ(j.getJson("list"), "[\"a\",{\"id\":2},\"c\"]");
+  j.removeAt("list[1]");
+  EXPECT_EQ(j.getJson("list"), "[\"a\",\"c\"]");
+  j.removeAt("list");  // no brackets: nothing changes
+  EXPECT_EQ(j.getJson("list"), "[\"a\",\"c\"]");
+  ScriptJson element = j.getElementObject(0, "list");
+  EXPECT_EQ(element.stringify(), "null");  // the text "a" is evaluated as script: no value
+  j.reset(5);
+  EXPECT_EQ(j.stringify(), "[]");
+  j.setElement(0, "v", false);
+  j.setElement(1, "7", true);
+  EXPECT_EQ(j.stringify(), "[\"v\",7]");
+  j.removeElement(0);
+  EXPECT_EQ(j.stringify(), "[7]");
+  j.reset(3);
+  EXPECT_EQ(j.stringify(), "[7]");
+  j.reset(4);
+  EXPECT_EQ(j.stringify(), "{}");
+  j.setRoot("txt", false);
+  EXPECT_EQ(j.stringify(), "\"txt\"");
+}
+
+TEST(ScriptJson, ObjectsCopyOutAndCopiesShareTheEngine) {
+  ScriptJson j;
+  ASSERT_TRUE(j.parse("{inner:{k:'v'},list:[{id:1},{id:2}]}"));
+  EXPECT_EQ(j.getObject("inner").stringify(), "{\"k\":\"v\"}");
+  EXPECT_EQ(j.getElementObject(1, "list").stringify(), "{\"id\":2}");
+  ScriptJson copy = j;
+  copy.set("added", "yes", false);
+  EXPECT_EQ(j.getText("added", false), "yes");
+}

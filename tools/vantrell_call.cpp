@@ -1,0 +1,27 @@
+// vantrell-call [--dir DIR] REQUEST
+// Runs one request text through the page-call dispatcher, with the program folder DIR
+// (default: the current directory), and prints the reply envelope in UTF-8.
+// REQUEST arrives in the system code page, as a page call's text does.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bridge/dispatch.h"
+#include "platform/text.h"
+
+int main(int argc, char** argv) {
+  std::string dir = ".";
+  int i = 1;
+  if (i + 1 < argc && std::strcmp(argv[i], "--dir") == 0) {
+    dir = argv[i + 1];
+    i += 2;
+  }
+  if (i + 1 != argc) {
+    std::fprintf(stderr, "usage: vantrell-call [--dir DIR] REQUEST\n");
+    return 2;
+  }
+  std::string reply = dispatchRequest(argv[i]);
+  std::string out = text::convert(reply, text::CodePage::System, text::CodePage::Utf8) + "\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
