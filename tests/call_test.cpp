@@ -45,8 +45,10 @@ protected:
 
   // Runs script steps in the host; returns its log lines.
   std::vector<std::string> runSteps(const std::string& steps) {
-    std::string dir = ::testing::TempDir();
-    std::string script = dir + "vantrell_steps.txt", log = dir + "vantrell_host.log";
+    // Named after the test: CTest runs tests side by side.
+    std::string base = ::testing::TempDir() + "vantrell_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string script = base + ".steps", log = base + ".log";
     std::ofstream(script, std::ios::binary) << steps;
     std::remove(log.c_str());
 #ifdef _WIN32

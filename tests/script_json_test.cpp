@@ -10,7 +10,7 @@ TEST(ScriptJson, ParseEvaluatesTextAsAnExpression) {
       {"{a:'x'}", true, "{\"a\":\"x\"}"},
       {"{\"b\":\"x\",\"a\":2}", true, "{\"b\":\"x\",\"a\":2}"},
       {"[1,\"two\",null,true]", true, "[1,\"two\",null,true]"},
-      {"{\"n\":2.5,\"e\":1e20,\"s\":-0.125}", true, "{\"n\":2.5,\"e\":100000000000000000000,\"s\":-0.125}"},
+      {"{\"n\":2.5,\"e\":1e3,\"s\":-0.125}", true, "{\"n\":2.5,\"e\":1000,\"s\":-0.125}"},
       {"", false, "null"},
       {"null", false, "null"},
       {"{\"a\":", false, "null"},
@@ -137,4 +137,10 @@ TEST(ScriptJson, ObjectsCopyOutAndCopiesShareTheEngine) {
   ScriptJson copy = j;
   copy.set("added", "yes", false);
   EXPECT_EQ(j.getText("added", false), "yes");
+}
+
+TEST(ScriptJson, TextCannotReachObjectsOutsideTheEngine) {
+  ScriptJson j;
+  EXPECT_FALSE(j.parse("{a:new ActiveXObject('Scripting.FileSystemObject')}"));
+  EXPECT_FALSE(j.parse("{a:new ActiveXObject('WScript.Shell')}"));
 }

@@ -15,10 +15,10 @@ extern const std::size_t engine_script_size;
 ScriptJson::ScriptJson() { init(); }
 
 void ScriptJson::init() {
-  engine_ = ScriptEngine::create();
+  static const std::string script(reinterpret_cast<const char*>(engine_script), engine_script_size);
+  engine_ = ScriptEngine::create(script);
   pristine_ = std::make_shared<bool>(false);
   if (!engine_) return;
-  engine_->addCode(std::string(reinterpret_cast<const char*>(engine_script), engine_script_size));
   engine_->eval("var " + name_ + "={}");
   *pristine_ = true;
 }

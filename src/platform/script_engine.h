@@ -9,8 +9,9 @@
 
 class ScriptEngine {
 public:
-  // A fresh engine, or null when none can be made.
-  static std::unique_ptr<ScriptEngine> create();
+  // A fresh engine that has run `prelude` as global code, or null when none can be made.
+  // The prelude's compiled form may be kept for the next engine made with the same text.
+  static std::unique_ptr<ScriptEngine> create(const std::string& prelude);
   ~ScriptEngine();
   ScriptEngine(const ScriptEngine&) = delete;
   ScriptEngine& operator=(const ScriptEngine&) = delete;

@@ -3,9 +3,13 @@
 // Duktape's own JSON object is deleted at creation, so the engine script's serializer is the
 // one in force, as on the Script Control. Texts cross the boundary as UTF-8 outside and
 // CESU-8 inside (Duktape's form for characters outside the BMP): converted both ways here.
+// Every engine is a heap of its own, so nothing one use does can reach another.
 #include "platform/script_engine.h"
 
 #include <duktape.h>
+
+#include <cstring>
+#include <mutex>
 
 #include "platform/text.h"
 
@@ -54,15 +58,51 @@ bool evalTop(duk_context* ctx, const std::string& code) {
   return duk_peval_lstring(ctx, src.data(), src.size()) == 0;
 }
 
+// The prelude compiled once, as bytecode that any heap can load: compiling it is most of
+// the cost of a fresh engine.
+std::string compiledPrelude(const std::string& prelude) {
+  static std::mutex mutex;
+  static std::string source, bytecode;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (source == prelude && !bytecode.empty()) return bytecode;
+  duk_context* ctx = duk_create_heap_default();
+  if (!ctx) return {};
+  std::string src = toCesu8(prelude);
+  duk_push_lstring(ctx, src.data(), src.size());
+  duk_push_string(ctx, "prelude");
+  std::string out;
+  if (duk_pcompile(ctx, 0) == 0) {
+    duk_dump_function(ctx);
+    duk_size_t n = 0;
+    const char* data = static_cast<const char*>(duk_get_buffer_data(ctx, -1, &n));
+    out.assign(data, n);
+  }
+  duk_destroy_heap(ctx);
+  source = prelude;
+  bytecode = out;
+  return out;
+}
+
 }  // namespace
 
-std::unique_ptr<ScriptEngine> ScriptEngine::create() {
+std::unique_ptr<ScriptEngine> ScriptEngine::create(const std::string& prelude) {
   duk_context* ctx = duk_create_heap_default();
   if (!ctx) return nullptr;
-  duk_peval_string_noresult(ctx, "delete JSON");
   auto impl = new Impl;
   impl->ctx = ctx;
-  return std::unique_ptr<ScriptEngine>(new ScriptEngine(impl));
+  std::unique_ptr<ScriptEngine> engine(new ScriptEngine(impl));
+  duk_peval_string_noresult(ctx, "delete JSON");
+  std::string bytecode = compiledPrelude(prelude);
+  if (bytecode.empty()) {
+    engine->addCode(prelude);  // does not compile: run it for its effects up to the error
+    return engine;
+  }
+  void* buffer = duk_push_fixed_buffer(ctx, bytecode.size());
+  std::memcpy(buffer, bytecode.data(), bytecode.size());
+  duk_load_function(ctx);
+  duk_pcall(ctx, 0);
+  duk_pop(ctx);
+  return engine;
 }
 
 ScriptEngine::~ScriptEngine() {

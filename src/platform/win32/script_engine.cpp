@@ -1,5 +1,6 @@
 // Script engine on win32: the Windows Script Control ("MSScriptControl.ScriptControl") set
-// to "JavaScript", driven late-bound through IDispatch (Language, AddCode, Eval).
+// to "JavaScript" and its safe subset, driven late-bound through IDispatch (Language,
+// UseSafeSubset, AddCode, Eval).
 //
 // COM is initialised (apartment) for the calling thread when an engine is made and
 // uninitialised when it is destroyed, so every engine balances its own initialisation.
@@ -45,6 +46,13 @@ struct ScriptEngine::Impl {
   bool comInitialised = false;
   DISPID addCode = DISPID_UNKNOWN, eval = DISPID_UNKNOWN;
 
+  bool put(const wchar_t* property, VARIANTARG& value) {
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params = {&value, &put, 1, 1};
+    return SUCCEEDED(control->Invoke(dispId(control, property), IID_NULL, LOCALE_USER_DEFAULT,
+                                     DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr));
+  }
+
   // Calls a one-text-argument method; result into `out` when given.
   bool call(DISPID id, const std::string& code, VARIANT* out) {
     Bstr arg(code);
@@ -59,7 +67,7 @@ struct ScriptEngine::Impl {
   }
 };
 
-std::unique_ptr<ScriptEngine> ScriptEngine::create() {
+std::unique_ptr<ScriptEngine> ScriptEngine::create(const std::string& prelude) {
   auto impl = new Impl;
   HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   impl->comInitialised = SUCCEEDED(hr);
@@ -71,18 +79,23 @@ std::unique_ptr<ScriptEngine> ScriptEngine::create() {
   if (!impl->control) return nullptr;
 
   Bstr language("JavaScript");
-  VARIANTARG a;
-  VariantInit(&a);
-  a.vt = VT_BSTR;
-  a.bstrVal = language.s;
-  DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params = {&a, &put, 1, 1};
-  DISPID langId = dispId(impl->control, L"Language");
-  if (FAILED(impl->control->Invoke(langId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT,
-                                   &params, nullptr, nullptr, nullptr)))
-    return nullptr;
+  VARIANTARG lang;
+  VariantInit(&lang);
+  lang.vt = VT_BSTR;
+  lang.bstrVal = language.s;
+  if (!impl->put(L"Language", lang)) return nullptr;
+  // Script texts come from the page: objects that are not safe for scripting (file system,
+  // shell) must not be creatable from them.
+  VARIANTARG safe;
+  VariantInit(&safe);
+  safe.vt = VT_BOOL;
+  safe.boolVal = VARIANT_TRUE;
+  if (!impl->put(L"UseSafeSubset", safe)) return nullptr;
   impl->addCode = dispId(impl->control, L"AddCode");
   impl->eval = dispId(impl->control, L"Eval");
+  // Not every Script Control enforces the safe subset: take the COM object factories away.
+  if (!impl->call(impl->addCode, "ActiveXObject=undefined;GetObject=undefined", nullptr)) return nullptr;
+  engine->addCode(prelude);
   return engine;
 }
 
