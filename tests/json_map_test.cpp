@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/json_map.h"
+#include "bridge/json_syntax.h"
 #include "bridge/trace.h"
 
 namespace {
@@ -81,4 +82,12 @@ TEST(JsonMap, SetKeepsPositionsAndOutOfRangeIsTraced) {
                                               "数组下标越界 CEF3_对象类->indexGet([index:4])",
                                               "数组下标越界 CEF3_对象类->indexSet([index:9])"}));
   EXPECT_EQ(m.stringify(), "{\"x\":\"\\u0033\",\"y\":\"\\u0032\",\"z\":\"\\u0034\"}");
+}
+
+TEST(JsonSyntax, AcceptsOnlyJsonTexts) {
+  for (const char* good : {"{}", "[]", " {\"a\":[1,-2.5e+3,true,false,null,\"x\\u00e9\\n\"]} ", "0", "\"s\""})
+    EXPECT_TRUE(isJsonText(good)) << good;
+  for (const char* bad : {"", "{a:1}", "{'a':1}", "[1,]", "{\"a\":1,}", "01", "1.", "-", "\"\\x\"",
+                          "\"a\nb\"", "[1] [2]", "(1)", "{\"a\":f()}", "nul", "[[[[[["})
+    EXPECT_FALSE(isJsonText(bad)) << bad;
 }

@@ -144,3 +144,29 @@ TEST(ScriptJson, TextCannotReachObjectsOutsideTheEngine) {
   EXPECT_FALSE(j.parse("{a:new ActiveXObject('Scripting.FileSystemObject')}"));
   EXPECT_FALSE(j.parse("{a:new ActiveXObject('WScript.Shell')}"));
 }
+
+TEST(ScriptJson, ReusedEnginesLookFresh) {
+  // A JSON text and reads of it leave helper variables behind; the next value must not see them.
+  {
+    ScriptJson j;
+    ASSERT_TRUE(j.parse("{\"b\":1,\"list\":[1,2]}"));
+    std::vector<std::string> keys;
+    j.keys(keys, "");
+    j.count("list");
+    EXPECT_EQ(j.getText("b", false), "1");
+  }
+  ScriptJson k;
+  EXPECT_EQ(k.stringify(), "{}");
+  ASSERT_TRUE(k.parse("{a:typeof ary,b:typeof key,c:typeof v,d:typeof get__count}"));
+  EXPECT_EQ(k.stringify(), "{\"a\":\"undefined\",\"b\":\"undefined\",\"c\":\"undefined\",\"d\":\"function\"}");
+  // Script that changes what every engine shares is never seen by a later one.
+  for (const char* text : {"(Object.prototype.leak=1,{})", "(String.prototype.toJSON=null,{})",
+                           "(JSON.stringify=function(){return 'x'},{})", "(da2=1,{})"}) {
+    { ScriptJson dirty; dirty.parse(text); }
+    ScriptJson next;
+    ASSERT_TRUE(next.parse("{\"s\":\"t\"}"));
+    EXPECT_EQ(next.stringify(), "{\"s\":\"t\"}") << text;
+    EXPECT_EQ(next.getText("leak", false), "") << text;
+    EXPECT_EQ(next.typeOf("da2"), JsonType::Null) << text;
+  }
+}

@@ -1,68 +1,101 @@
 // ScriptJson: every operation is one or two script texts evaluated in the value's engine.
 //
 // The engine script (resources/engine.js, embedded at build time) provides the serializer
-// and the member counter. parse always works in a fresh engine; an engine that nothing has
-// touched since init is as fresh as a new one, so parse takes it instead of making another.
+// and the member counter. parse always works in a fresh engine. Making one is most of the
+// cost of a page call, so engines are reused when that cannot be told apart from a fresh one:
+// an engine stays "clean" while everything evaluated in it was a JSON text or a read of the
+// value, which leave nothing behind but the value and a few helper variables. A clean engine
+// whose last user is gone goes to a per-thread pool and is reset (value and helpers) when
+// taken again; any other engine is destroyed.
 #include "bridge/script_json.h"
 
+#include <cctype>
 #include <cmath>
 
+#include "bridge/json_syntax.h"
 #include "common/numbers.h"
 
 extern const unsigned char engine_script[];
 extern const std::size_t engine_script_size;
 
+namespace {
+
+// The globals that reading operations create besides the value itself.
+constexpr const char* helperReset = "delete ary;delete key;delete v;";
+constexpr size_t poolLimit = 4;
+
+// Clean engines of this thread, ready for reuse. An engine belongs to its thread.
+thread_local std::vector<std::unique_ptr<ScriptEngine>> pool;
+
+// Paths made only of names, digits, dots and brackets can only read members.
+bool readOnlyPath(const std::string& path) {
+  for (unsigned char c : path)
+    if (!(std::isalnum(c) || c == '_' || c == '$' || c == '.' || c == '[' || c == ']')) return false;
+  return true;
+}
+
+}  // namespace
+
+ScriptJson::Engine::~Engine() {
+  if (clean && script && pool.size() < poolLimit) pool.push_back(std::move(script));
+}
+
 ScriptJson::ScriptJson() { init(); }
 
 void ScriptJson::init() {
   static const std::string script(reinterpret_cast<const char*>(engine_script), engine_script_size);
-  engine_ = ScriptEngine::create(script);
-  pristine_ = std::make_shared<bool>(false);
-  if (!engine_) return;
-  engine_->eval("var " + name_ + "={}");
-  *pristine_ = true;
+  engine_ = std::make_shared<Engine>();
+  if (!pool.empty()) {
+    engine_->script = std::move(pool.back());
+    pool.pop_back();
+    engine_->script->eval(helperReset + ("var " + name_ + "={}"));
+    return;
+  }
+  engine_->script = ScriptEngine::create(script);
+  if (!engine_->script) {
+    engine_.reset();
+    return;
+  }
+  engine_->script->eval("var " + name_ + "={}");
+}
+
+void ScriptJson::touch(bool readOnly) {
+  if (engine_ && !readOnly) engine_->clean = false;
 }
 
 void ScriptJson::eval(const std::string& s) {
-  if (!engine_) return;
-  *pristine_ = false;
-  engine_->eval(s);
+  if (engine_) engine_->script->eval(s);
 }
 
 double ScriptJson::evalNumber(const std::string& s) {
-  if (!engine_) return 0;
-  *pristine_ = false;
-  return engine_->evalNumber(s);
+  return engine_ ? engine_->script->evalNumber(s) : 0;
 }
 
-bool ScriptJson::evalBool(const std::string& s) {
-  if (!engine_) return false;
-  *pristine_ = false;
-  return engine_->evalBool(s);
-}
+bool ScriptJson::evalBool(const std::string& s) { return engine_ && engine_->script->evalBool(s); }
 
 std::string ScriptJson::evalText(const std::string& s) {
-  if (!engine_) return {};
-  *pristine_ = false;
-  return engine_->evalText(s);
+  return engine_ ? engine_->script->evalText(s) : std::string();
 }
 
 bool ScriptJson::parse(const std::string& text) {
-  if (engine_ && !*pristine_) {
-    engine_.reset();
+  if (engine_) {
+    engine_.reset();  // back to the pool when clean: init then takes it, reset
     init();
   }
   if (!engine_) return false;
+  // Only the evaluation of a JSON text leaves nothing behind but the value.
+  touch(isJsonText(text));
   eval("var " + name_ + "=null");
   // The empty text is no expression; evaluating "eval()" would yield undefined on one engine
   // and an error on another, so it is not evaluated at all and the value stays null.
-  if (!text.empty()) engine_->addCode("var " + name_ + "=eval(" + text + ")");
+  if (!text.empty()) engine_->script->addCode("var " + name_ + "=eval(" + text + ")");
   return evalBool("null !=" + name_);
 }
 
 std::string ScriptJson::stringify() { return evalText("JSON.stringify(" + name_ + ")"); }
 
 void ScriptJson::set(const std::string& path, const std::string& value, bool asExpression) {
+  touch(false);
   if (asExpression)
     eval(dotted(path) + "= eval(" + (value.empty() ? std::string("{}") : value) + ")");
   else
@@ -70,20 +103,27 @@ void ScriptJson::set(const std::string& path, const std::string& value, bool asE
 }
 
 void ScriptJson::setExpr(const std::string& path, const std::string& expression) {
+  touch(false);
   eval(dotted(path) + "= eval(" + expression + ")");
 }
 
 void ScriptJson::setNumber(const std::string& path, double number) {
+  touch(false);
   eval(dotted(path) + "=" + numberText(number));
 }
 
-double ScriptJson::getNumber(const std::string& path) { return evalNumber(dotted(path)); }
+double ScriptJson::getNumber(const std::string& path) {
+  touch(readOnlyPath(path));
+  return evalNumber(dotted(path));
+}
 
 std::string ScriptJson::getJson(const std::string& path) {
+  touch(readOnlyPath(path));
   return evalText("JSON.stringify(" + dotted(path) + ")");
 }
 
 std::string ScriptJson::getText(const std::string& path, bool asJson) {
+  touch(readOnlyPath(path));
   std::string r = dottedUnlessBracket(path);
   if (asJson) return evalText("JSON.stringify(" + r + ")");
   if (!engine_) return {};
@@ -92,44 +132,52 @@ std::string ScriptJson::getText(const std::string& path, bool asJson) {
 }
 
 ScriptJson ScriptJson::getObject(const std::string& path) {
+  touch(readOnlyPath(path));
   ScriptJson o;
   o.parse(evalText("JSON.stringify(" + dottedUnlessBracket(path) + ")"));
   return o;
 }
 
 int ScriptJson::count(const std::string& path) {
+  touch(readOnlyPath(path));
   std::string r = path.empty() ? name_ : dottedUnlessBracket(path);
   double n = evalNumber("get__count(" + r + ")");
   return std::isfinite(n) ? int(std::trunc(n)) : 0;
 }
 
 void ScriptJson::push(const std::string& value, const std::string& path, bool asExpression) {
+  touch(false);
   std::string r = dottedOrRoot(path), q = asExpression ? "" : "'";
   eval("if (Object.prototype.toString.call(" + r + ") != '[object Array]') { " + r +
        "=new Array();} " + r + ".push(" + q + value + q + ")");
 }
 
 ScriptJson ScriptJson::getElementObject(int index, const std::string& path) {
+  touch(readOnlyPath(path));
   ScriptJson o;
   o.parse(evalText("JSON.stringify(" + dottedOrRoot(path) + "[" + std::to_string(index) + "])"));
   return o;
 }
 
 std::string ScriptJson::getElementText(int index, const std::string& path, bool asJson) {
+  touch(readOnlyPath(path));
   std::string element = dottedOrRoot(path) + "[" + std::to_string(index) + "]";
   return evalText(asJson ? "JSON.stringify(" + element + ")" : element);
 }
 
 void ScriptJson::setElement(int index, const std::string& value, bool asExpression) {
+  touch(false);
   std::string q = asExpression ? "" : "'";
   eval(name_ + "[" + std::to_string(index) + "]=" + q + value + q);
 }
 
 void ScriptJson::removeElement(int index) {
+  touch(false);
   eval(name_ + ".splice(" + std::to_string(index) + ",1)");
 }
 
 void ScriptJson::removeAt(const std::string& path) {
+  touch(false);
   size_t open = path.find('[');
   std::string member = open == std::string::npos ? std::string() : path.substr(0, open);
   std::string index;
@@ -144,6 +192,7 @@ void ScriptJson::removeAt(const std::string& path) {
 }
 
 void ScriptJson::reset(int type) {
+  touch(false);
   if (type == JsonType::Null || type == JsonType::Object)
     eval("var " + name_ + "={}");
   else if (type == JsonType::Array)
@@ -151,13 +200,18 @@ void ScriptJson::reset(int type) {
 }
 
 void ScriptJson::setRoot(const std::string& value, bool asExpression) {
+  touch(false);
   std::string q = asExpression ? "" : "'";
   eval(name_ + "=" + q + value + q);
 }
 
-bool ScriptJson::has(const std::string& path) { return evalBool(dotted(path) + " !=null"); }
+bool ScriptJson::has(const std::string& path) {
+  touch(readOnlyPath(path));
+  return evalBool(dotted(path) + " !=null");
+}
 
 int ScriptJson::keys(std::vector<std::string>& out, const std::string& path) {
+  touch(readOnlyPath(path));
   std::string k = evalText("var ary=''; for (var key in " + dottedOrRoot(path) + ") {ary=ary+ key+','; }");
   for (const char* hidden : {"toJSONString,", "parseJSON,"}) {
     std::string h = hidden;
@@ -173,6 +227,7 @@ int ScriptJson::keys(std::vector<std::string>& out, const std::string& path) {
 }
 
 int ScriptJson::typeOf(const std::string& path) {
+  touch(readOnlyPath(path));
   std::string r = dottedOrRoot(path);
   if (evalBool(r + "==null")) return JsonType::Null;
   std::string t = evalText("typeof (" + r + ")");
@@ -187,4 +242,7 @@ int ScriptJson::typeOf(const std::string& path) {
   return JsonType::Other;
 }
 
-void ScriptJson::clear() { eval(name_ + "={}"); }
+void ScriptJson::clear() {
+  touch(false);
+  eval(name_ + "={}");
+}

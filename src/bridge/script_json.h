@@ -50,14 +50,19 @@ private:
   }
   std::string dottedOrRoot(const std::string& p) const { return p.empty() ? name_ : dotted(p); }
 
-  // Thin forwarding to the engine; each marks the engine as used.
+  // An engine shared by copies; see script_json.cpp for when it may be reused.
+  struct Engine {
+    std::unique_ptr<ScriptEngine> script;
+    bool clean = true;
+    ~Engine();
+  };
+
+  void touch(bool readOnly);  // an operation that may leave more behind makes the engine unclean
   void eval(const std::string& s);
   double evalNumber(const std::string& s);
   bool evalBool(const std::string& s);
   std::string evalText(const std::string& s);
 
   std::string name_ = "da";
-  std::shared_ptr<ScriptEngine> engine_;
-  // True while the engine is exactly as init left it, so parse may use it as the fresh one.
-  std::shared_ptr<bool> pristine_;
+  std::shared_ptr<Engine> engine_;
 };

@@ -15,6 +15,7 @@
 
 struct ScriptEngine::Impl {
   duk_context* ctx = nullptr;
+  int cached = 0;  // compiled texts kept in the heap stash
 };
 
 namespace {
@@ -52,10 +53,39 @@ std::string fromCesu8(const char* s, size_t n) {
   return text::fromUtf16(text::toUtf16(raw, text::CodePage::Utf8), text::CodePage::Utf8);
 }
 
-// Evaluates in the global scope; leaves the result (or the error) on the stack.
-bool evalTop(duk_context* ctx, const std::string& code) {
+constexpr size_t cacheTextLimit = 256;   // longer texts are data, not the operations' scripts
+constexpr int cacheEntryLimit = 1024;
+
+void resetCache(ScriptEngine::Impl* impl) {
+  duk_push_heap_stash(impl->ctx);
+  duk_push_bare_object(impl->ctx);
+  duk_put_prop_string(impl->ctx, -2, "evalCache");
+  duk_pop(impl->ctx);
+  impl->cached = 0;
+}
+
+// Evaluates in the global scope; leaves the result (or the error) on the stack. Short texts
+// are compiled once per engine and kept in its stash: calling the compiled eval code is what
+// evaluating the text again would do, without compiling it again.
+bool evalTop(ScriptEngine::Impl* impl, const std::string& code) {
+  duk_context* ctx = impl->ctx;
   std::string src = toCesu8(code);
-  return duk_peval_lstring(ctx, src.data(), src.size()) == 0;
+  if (src.size() > cacheTextLimit) return duk_peval_lstring(ctx, src.data(), src.size()) == 0;
+  duk_push_heap_stash(ctx);
+  duk_get_prop_string(ctx, -1, "evalCache");
+  duk_remove(ctx, -2);                                   // [cache]
+  if (!duk_get_prop_lstring(ctx, -1, src.data(), src.size())) {
+    duk_pop(ctx);
+    if (duk_pcompile_lstring(ctx, DUK_COMPILE_EVAL, src.data(), src.size()) != 0) {
+      duk_remove(ctx, -2);                               // [error]
+      return false;
+    }
+    duk_dup(ctx, -1);
+    duk_put_prop_lstring(ctx, -3, src.data(), src.size());
+    if (++impl->cached >= cacheEntryLimit) resetCache(impl);
+  }
+  duk_remove(ctx, -2);                                   // [compiled]
+  return duk_pcall(ctx, 0) == 0;
 }
 
 // The prelude compiled once, as bytecode that any heap can load: compiling it is most of
@@ -91,6 +121,7 @@ std::unique_ptr<ScriptEngine> ScriptEngine::create(const std::string& prelude) {
   auto impl = new Impl;
   impl->ctx = ctx;
   std::unique_ptr<ScriptEngine> engine(new ScriptEngine(impl));
+  resetCache(impl);
   duk_peval_string_noresult(ctx, "delete JSON");
   std::string bytecode = compiledPrelude(prelude);
   if (bytecode.empty()) {
@@ -111,26 +142,26 @@ ScriptEngine::~ScriptEngine() {
 }
 
 bool ScriptEngine::addCode(const std::string& code) {
-  bool ok = evalTop(impl_->ctx, code);
+  bool ok = evalTop(impl_, code);
   duk_pop(impl_->ctx);
   return ok;
 }
 
 void ScriptEngine::eval(const std::string& expr) {
-  evalTop(impl_->ctx, expr);
+  evalTop(impl_, expr);
   duk_pop(impl_->ctx);
 }
 
 double ScriptEngine::evalNumber(const std::string& expr) {
   double d = 0;
-  if (evalTop(impl_->ctx, expr)) d = duk_to_number(impl_->ctx, -1);
+  if (evalTop(impl_, expr)) d = duk_to_number(impl_->ctx, -1);
   duk_pop(impl_->ctx);
   return d;
 }
 
 bool ScriptEngine::evalBool(const std::string& expr) {
   bool b = false;
-  if (evalTop(impl_->ctx, expr)) b = duk_to_boolean(impl_->ctx, -1);
+  if (evalTop(impl_, expr)) b = duk_to_boolean(impl_->ctx, -1);
   duk_pop(impl_->ctx);
   return b;
 }
@@ -138,7 +169,7 @@ bool ScriptEngine::evalBool(const std::string& expr) {
 std::string ScriptEngine::evalText(const std::string& expr) {
   std::string out;
   duk_context* ctx = impl_->ctx;
-  if (evalTop(ctx, expr) && !duk_is_null_or_undefined(ctx, -1)) {
+  if (evalTop(impl_, expr) && !duk_is_null_or_undefined(ctx, -1)) {
     duk_size_t n = 0;
     const char* s = duk_safe_to_lstring(ctx, -1, &n);
     out = fromCesu8(s, n);
