@@ -114,7 +114,9 @@ TEST_F(PageCall, BadInputIsAnsweredAndNeverCrashes) {
       "callfile " + bigFile + "\n"
       "callfile " + deepFile + "\n");
   ASSERT_EQ(r.size(), 11u);
-  for (const std::string& reply : r) EXPECT_EQ(reply, unknownReply);
+  const std::string okReply = "{\"data\":\"\\u006F\\u006B\",\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}";
+  for (size_t i = 0; i < r.size(); ++i)  // the two DB calls answer as DB does for no command
+    EXPECT_EQ(r[i], i == 6 || i == 7 ? okReply : unknownReply) << i;
 }
 
 TEST_F(PageCall, DispatchRequestAnswersLikeAPageCall) {

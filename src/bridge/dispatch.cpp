@@ -4,6 +4,7 @@
 // handler is not in the table answers empty data like an unknown one, but is not reported.
 #include "bridge/dispatch.h"
 
+#include "bridge/db_command.h"
 #include "bridge/js_call.h"
 #include "bridge/trace.h"
 
@@ -17,7 +18,7 @@ struct CommandClass {
 const CommandClass commandClasses[] = {
     {"Network", nullptr},
     {"Window", nullptr},
-    {"DB", nullptr},
+    {"DB", dbCommand},
     {"Drag", nullptr},
     {"Runtime", nullptr},
 };

@@ -1,0 +1,128 @@
+// DB commands. Lists are built as JSON in script engines; every text placed into script is
+// escaped with escapeUnicode first, so quotes and backslashes in names survive the trip.
+// Icon numbers come from the page: only decimal numbers ever name an icon file, so that no
+// value can lead a rename or a delete out of the icons folder.
+#include "bridge/db_command.h"
+
+#include "bridge/script_json.h"
+#include "bridge/trace.h"
+#include "common/globals.h"
+#include "common/paths.h"
+#include "platform/files.h"
+#include "store/item_store.h"
+
+namespace {
+
+bool isIconNumber(const std::string& n) {
+  if (n.empty()) return false;
+  for (char c : n)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string iconPath(const std::string& n) { return paths::join(iconsDirectory, "icon-" + n + ".png"); }
+
+void deleteIconFile(const std::string& n) {
+  if (isIconNumber(n)) files::deleteFile(iconPath(n));
+}
+
+void deleteIconFiles(const std::string& list) {
+  size_t start = 0;
+  for (size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1)
+    deleteIconFile(list.substr(start, comma - start));
+  if (start < list.size()) deleteIconFile(list.substr(start));
+}
+
+std::string menuList() {
+  std::vector<std::string> names;
+  itemStore.loadMenuNames(names);
+  ScriptJson reply, element;
+  reply.setExpr("count", std::to_string(names.size()));
+  for (size_t i = 1; i <= names.size(); ++i) {
+    element.clear();
+    element.set("id", std::to_string(i + 1), true);
+    element.set("className", escapeUnicode(names[i - 1]), false);
+    reply.push(element.stringify(), "menuList", true);
+  }
+  return reply.stringify();
+}
+
+std::string itemList() {
+  std::vector<ItemRecord> records;
+  itemStore.loadItems(records);
+  ScriptJson reply, element;
+  reply.setExpr("count", std::to_string(records.size()));
+  for (const ItemRecord& r : records) {
+    element.clear();
+    element.set("webpage", r.webpage ? "1" : "0", false);
+    element.set("param", escapeUnicode(r.param), false);
+    element.set("route", escapeUnicode(r.route), false);
+    element.set("name", escapeUnicode(r.name), false);
+    element.set("exec", escapeUnicode(r.exec), false);
+    element.set("className", escapeUnicode(r.className), false);
+    element.set("execNum", std::to_string(r.execNum), true);
+    element.set("icon", std::to_string(r.icon), false);
+    reply.push(element.stringify(), "itemList", true);
+  }
+  return reply.stringify();
+}
+
+std::string addItem(const JsonMap& p) {
+  const std::string icon = p.get("icon");
+  bool ok = itemStore.insertItem(p.get("name"), p.get("webpage") == "1" ? "真" : "假", p.get("param"),
+                                 p.get("exec"), p.get("route"), p.get("className"), icon);
+  if (!ok) {
+    traceError("[Native] DB::addItem 添加游戏失败/" + p.stringify());
+    return "error";
+  }
+  const std::string target = iconPath(icon);
+  if (isIconNumber(icon) && isValidFilePath(target)) files::moveFile(iconPath("0"), target);
+  return "ok";
+}
+
+}  // namespace
+
+bool isValidFilePath(const std::string& path) {
+#ifdef _WIN32
+  if (path.empty()) return false;
+  char first = path[0] >= 'a' && path[0] <= 'z' ? char(path[0] - 'a' + 'A') : path[0];
+  if (first < 'A' || first > 'Z') return false;
+  if (path.find(":\\") == std::string::npos && path.find(":/") == std::string::npos) return false;
+#else
+  if (path.empty() || path[0] != '/') return false;
+#endif
+  const std::string name = files::fileNamePart(path);
+  return !name.empty() && name.back() != '\\' && name.find_first_of("?/\\<>*|:\"") == std::string::npos;
+}
+
+std::string dbCommand(const std::string& fn, const JsonMap& p) {
+  traceInfo("[Native] DB::" + fn);
+  if (fn == "getMenuList") return menuList();
+  if (fn == "getItemList") return itemList();
+  if (fn == "addItem") return addItem(p);
+  if (fn == "addMenu") {
+    itemStore.insertMenu(p.get("ID"), p.get("className"));
+  } else if (fn == "renameMenu") {
+    itemStore.renameMenuRow(p.get("className"), p.get("newName"));
+    itemStore.moveItemsToMenu(p.get("className"), p.get("newName"));
+  } else if (fn == "modifyMenuID") {
+    itemStore.setMenuId(p.get("className"), p.get("ID"));
+  } else if (fn == "removeMenu") {
+    itemStore.deleteItemsOfMenu(p.get("className"));
+    itemStore.deleteMenuRow(p.get("className"));
+    deleteIconFiles(p.get("delIconStr"));
+  } else if (fn == "modifyItem") {
+    itemStore.setItemField(p.get("oldName"), "name", p.get("name"));
+    itemStore.setItemField(p.get("name"), "route", p.get("route"));
+    itemStore.setItemField(p.get("name"), "exec", p.get("exec"));
+    itemStore.setItemField(p.get("name"), "param", p.get("param"));
+  } else if (fn == "modifyItemMenu") {
+    itemStore.setItemField(p.get("name"), "className", p.get("className"));
+  } else if (fn == "removeItem") {
+    itemStore.deleteItem(p.get("name"));
+    deleteIconFile(p.get("icon"));
+  } else {
+    traceError("[Native] Undefined DB::" + fn);
+  }
+  return "ok";
+}

@@ -1,0 +1,20 @@
+// Files and folders by path (system code page). Results are truth values; nothing throws.
+#pragma once
+#include <string>
+
+namespace files {
+
+bool exists(const std::string& path);
+bool makeDirectory(const std::string& path);  // one level
+bool writeFile(const std::string& path, const void* data, size_t size);  // create or truncate
+bool moveFile(const std::string& from, const std::string& to);  // fails when `to` exists
+bool deleteFile(const std::string& path);
+
+// The path made absolute against the current directory (unchanged when that fails).
+std::string absolutePath(const std::string& path);
+
+// The file-name part of a path as the shell finds it: the text after the last separator;
+// for a path ending in a separator, the last name with that separator.
+std::string fileNamePart(const std::string& path);
+
+}  // namespace files

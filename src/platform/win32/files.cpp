@@ -1,0 +1,34 @@
+// Files on win32: the ANSI file APIs, as the program's texts are ANSI.
+#include "platform/files.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+namespace files {
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool makeDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
+
+bool writeFile(const std::string& path, const void* data, size_t size) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  BOOL ok = WriteFile(f, data, DWORD(size), &written, nullptr);
+  CloseHandle(f);
+  return ok && written == size;
+}
+
+bool moveFile(const std::string& from, const std::string& to) { return MoveFileA(from.c_str(), to.c_str()) != 0; }
+
+bool deleteFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+std::string absolutePath(const std::string& path) {
+  char buffer[MAX_PATH * 2];
+  DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : path;
+}
+
+std::string fileNamePart(const std::string& path) { return PathFindFileNameA(path.c_str()); }
+
+}  // namespace files

@@ -1,0 +1,59 @@
+// ItemStore: the user's categories (table menuList) and items (table itemList) in the store
+// file Bin/Data.db of the program folder, written from the built-in template when missing.
+//
+// Every operation is one SQL text built from fixed pieces and the caller's values, each value
+// quoted with its single quotes doubled; column names come only from the program. Texts are
+// program code page texts. Without a connection every operation fails quietly.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sqlite/sqlite_db.h"
+
+struct ItemRecord {
+  std::string name;
+  bool webpage = false;
+  std::string exec;
+  std::string param;
+  std::string route;
+  std::string className;
+  int32_t execNum = 0;
+  int32_t icon = 0;
+};
+
+class ItemStore {
+public:
+  ItemStore() = default;
+  explicit ItemStore(const std::string& runDirectory) : runDirectory_(runDirectory) {}
+
+  bool connect();
+  void loadItems(std::vector<ItemRecord>& items);
+  void loadMenuNames(std::vector<std::string>& names);
+  bool insertMenu(const std::string& id, const std::string& className);
+  bool renameMenuRow(const std::string& className, const std::string& newName);
+  bool setMenuId(const std::string& className, const std::string& id);
+  bool moveItemsToMenu(const std::string& className, const std::string& newName);
+  bool deleteMenuRow(const std::string& className);
+  std::string getItemField(const std::string& name, const std::string& column);
+  bool setItemField(const std::string& name, const std::string& column, const std::string& value);
+  bool deleteItem(const std::string& name);
+  bool deleteItemsOfMenu(const std::string& className);
+  bool itemExists(const std::string& name);
+  bool insertItem(const std::string& name, const std::string& webpage, const std::string& param,
+                  const std::string& exec, const std::string& route, const std::string& className,
+                  const std::string& icon);
+
+  std::string filePath() const;
+
+private:
+  std::string runDirectory_;
+  SqliteDb connection_;
+};
+
+// The program's one store, made at start-up for the program folder.
+extern ItemStore itemStore;
+
+// The template store file carried inside the program.
+extern const unsigned char store_template[];
+extern const std::size_t store_template_size;

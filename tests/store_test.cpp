@@ -1,0 +1,157 @@
+// The template store file, connect, and the store operations on a real file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "sqlite/sqlite_stmt.h"
+#include "store/item_store.h"
+#include "test_dir.h"
+
+namespace {
+
+std::vector<std::string> rows(SqliteDb& db, const std::string& sql) {
+  std::vector<std::string> out;
+  SqliteStmt stmt = db.query(sql);
+  while (stmt.next()) {
+    std::string row;
+    for (int i = 0; i < stmt.columnCount(); ++i) row += (i ? "|" : "") + stmt.columnText(i);
+    out.push_back(row);
+  }
+  stmt.finalize();
+  return out;
+}
+
+unsigned be(const unsigned char* p, int n) {
+  unsigned v = 0;
+  for (int i = 0; i < n; ++i) v = v << 8 | p[i];
+  return v;
+}
+
+std::vector<std::string> menuNames(ItemStore& store) {
+  std::vector<std::string> names;
+  store.loadMenuNames(names);
+  return names;
+}
+
+const std::vector<std::string> defaultMenus = {"本地游戏", "通用工具", "网络应用", "学习软件"};
+
+}  // namespace
+
+TEST(StoreTemplate, HeaderAndContents) {
+  ASSERT_EQ(store_template_size, 20480u);
+  const unsigned char* h = store_template;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(h), 16), std::string("SQLite format 3\0", 16));
+  EXPECT_EQ(be(h + 16, 2), 4096u);  // page size
+  EXPECT_EQ(h[18], 1);              // write version: rollback journal
+  EXPECT_EQ(h[19], 1);              // read version
+  EXPECT_EQ(be(h + 28, 4), 5u);     // pages
+  EXPECT_EQ(be(h + 32, 4), 0u);     // first free page
+  EXPECT_EQ(be(h + 36, 4), 0u);     // free pages
+  EXPECT_EQ(be(h + 52, 4), 0u);     // no auto-vacuum
+  EXPECT_EQ(be(h + 56, 4), 1u);     // UTF-8
+  EXPECT_EQ(be(h + 60, 4), 0u);     // user version
+  EXPECT_EQ(be(h + 64, 4), 0u);     // incremental vacuum
+  EXPECT_EQ(be(h + 68, 4), 0u);     // application id
+
+  std::string path = freshTestDir() + "/Data.db";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(store_template), store_template_size);
+  SqliteDb db;
+  ASSERT_TRUE(db.open(path));
+  EXPECT_EQ(rows(db, "select type, name, tbl_name, sql from sqlite_master order by rowid"),
+            (std::vector<std::string>{
+                "table|menuList|menuList|CREATE TABLE menuList (id INT, className CHAR (255))",
+                "table|itemList|itemList|CREATE TABLE itemList (id INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE NOT NULL, "
+                "name TEXT, param TEXT, route TEXT, exec TEXT, className TEXT, execNum TEXT, icon TEXT, webpage TEXT)",
+                "index|sqlite_autoindex_itemList_1|itemList|",
+                "table|sqlite_sequence|sqlite_sequence|CREATE TABLE sqlite_sequence(name,seq)",
+            }));
+  EXPECT_EQ(rows(db, "select rowid, id, typeof(id), className from menuList order by rowid"),
+            (std::vector<std::string>{"1|2|integer|通用工具", "2|4|integer|学习软件", "3|3|integer|网络应用",
+                                      "4|1|integer|本地游戏"}));
+  EXPECT_EQ(rows(db, "select count(*) from itemList"), std::vector<std::string>{"0"});
+  EXPECT_EQ(rows(db, "select name, seq from sqlite_sequence"), std::vector<std::string>{"itemList|283"});
+  EXPECT_EQ(rows(db, "pragma integrity_check"), std::vector<std::string>{"ok"});
+}
+
+TEST(ItemStore, ConnectWritesTheTemplateOnceAndKeepsData) {
+  std::string dir = freshTestDir();
+  {
+    ItemStore store(dir);
+    ASSERT_TRUE(store.connect());
+    EXPECT_TRUE(std::filesystem::exists(dir + "/Bin/Data.db"));
+    EXPECT_EQ(menuNames(store), defaultMenus);
+    EXPECT_TRUE(store.insertMenu("9", "新分类"));
+    EXPECT_TRUE(store.insertItem("a", "假", "", "a.exe", "/x", "本地游戏", "1"));
+  }
+  ItemStore again(dir);
+  ASSERT_TRUE(again.connect());
+  EXPECT_EQ(menuNames(again).back(), "新分类");
+  EXPECT_TRUE(again.itemExists("a"));
+  EXPECT_EQ(again.getItemField("a", "exec"), "a.exe");
+  // Deleting the file between runs restores the defaults: see cli_store_test.sh, since a
+  // connection is never closed and the file cannot go while this process holds it.
+}
+
+TEST(ItemStore, WithoutAConnectionEverythingFailsQuietly) {
+  std::string dir = freshTestDir();
+  std::ofstream(dir + "/Bin") << "a file where the folder should be";
+  ItemStore store(dir);
+  EXPECT_FALSE(store.connect());
+  EXPECT_TRUE(menuNames(store).empty());
+  std::vector<ItemRecord> items;
+  store.loadItems(items);
+  EXPECT_TRUE(items.empty());
+  EXPECT_FALSE(store.insertItem("a", "假", "", "", "/x", "c", "1"));
+  EXPECT_FALSE(store.deleteItem("a"));
+  EXPECT_EQ(store.getItemField("a", "route"), "");
+
+  std::string junk = freshTestDir("_junk");
+  std::filesystem::create_directories(junk + "/Bin");
+  std::ofstream(junk + "/Bin/Data.db") << std::string(5000, 'j');
+  EXPECT_FALSE(ItemStore(junk).connect());
+}
+
+TEST(ItemStore, Operations) {
+  ItemStore store(freshTestDir());
+  ASSERT_TRUE(store.connect());
+  // Refusals write nothing.
+  EXPECT_FALSE(store.insertItem("", "假", "", "e", "/r", "c", "1"));
+  EXPECT_FALSE(store.insertItem("n", "假", "", "e", "", "c", "1"));
+  EXPECT_FALSE(store.insertItem("n", "假", "", "e", "/r", "c", ""));
+  ASSERT_TRUE(store.insertItem("Tom's", "真", "-p", "t.exe", "/games", "本地游戏", "7"));
+  EXPECT_FALSE(store.insertItem("Tom's", "假", "", "u.exe", "/other", "通用工具", "8"));
+  ASSERT_TRUE(store.insertItem("tom's", "假", "", "u.exe", "/other", "通用工具", "8"));  // case differs
+
+  std::vector<ItemRecord> items;
+  store.loadItems(items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].name, "Tom's");
+  EXPECT_TRUE(items[0].webpage);
+  EXPECT_EQ(items[0].param, "-p");
+  EXPECT_EQ(items[0].icon, 7);
+  EXPECT_EQ(items[0].execNum, 0);
+  EXPECT_FALSE(items[1].webpage);
+
+  EXPECT_TRUE(store.setItemField("Tom's", "route", "/new"));
+  EXPECT_EQ(store.getItemField("Tom's", "route"), "/new");
+  EXPECT_EQ(store.getItemField("nobody", "route"), "");
+  EXPECT_TRUE(store.moveItemsToMenu("本地游戏", "网络应用"));
+  EXPECT_EQ(store.getItemField("Tom's", "className"), "网络应用");
+  EXPECT_EQ(store.getItemField("tom's", "className"), "通用工具");
+
+  EXPECT_TRUE(store.setMenuId("本地游戏", "5"));
+  EXPECT_EQ(menuNames(store).back(), "本地游戏");
+  EXPECT_TRUE(store.renameMenuRow("通用工具", "It's"));
+  EXPECT_EQ(menuNames(store)[0], "It's");
+  EXPECT_TRUE(store.insertMenu("0", ""));  // stored, but an empty name is never listed
+  EXPECT_EQ(menuNames(store).size(), 4u);
+  EXPECT_TRUE(store.deleteMenuRow("It's"));
+  EXPECT_EQ(menuNames(store).size(), 3u);
+
+  EXPECT_TRUE(store.deleteItem("nobody"));
+  EXPECT_TRUE(store.deleteItem("Tom's"));
+  EXPECT_FALSE(store.itemExists("Tom's"));
+  EXPECT_TRUE(store.deleteItemsOfMenu("通用工具"));
+  EXPECT_FALSE(store.itemExists("tom's"));
+}
