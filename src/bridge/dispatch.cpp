@@ -6,6 +6,7 @@
 
 #include "bridge/db_command.h"
 #include "bridge/js_call.h"
+#include "bridge/window_command.h"
 #include "bridge/trace.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct CommandClass {
 
 const CommandClass commandClasses[] = {
     {"Network", nullptr},
-    {"Window", nullptr},
+    {"Window", windowCommand},
     {"DB", dbCommand},
     {"Drag", nullptr},
     {"Runtime", nullptr},

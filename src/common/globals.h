@@ -6,6 +6,7 @@
 
 extern std::string runDirectory;    // the program's folder, no trailing separator
 extern std::string iconsDirectory;  // runDirectory + "App/icons"
+extern std::string pageUrl;         // file address of App/index.html, not percent-encoded
 extern std::string dropCallbackName;  // the page's function for dropped items; empty at start
 extern intptr_t browserWindowHandle;  // 0 until the host reports its browser
 

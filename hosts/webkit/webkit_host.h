@@ -1,0 +1,80 @@
+// Shared state of the WebKitGTK host library: the handle table, the page-call records, the
+// program's event handler and the call log. webkit_host.cpp owns this state and the exports
+// that need no browser; webkit_view.cpp owns the WebKit side (view, custom scheme,
+// navigation policy) and the exports that act on a view. Everything runs on the GTK main
+// thread: WebKit delivers scheme requests and policy decisions there, and the program calls
+// the exports from its GTK window handlers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/host_api.h"
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace wk {
+
+using host::Handle;
+
+// The layout the program gives its wrappers and expects of the objects the host hands out.
+struct Wrapper {
+  const void* const* table;
+  Handle handle;
+};
+
+// One object behind a handle. Which fields matter depends on the class id.
+struct Object {
+  int32_t classId = 0;
+  int32_t refs = 1;
+  WebKitWebView* view = nullptr;  // browser and frame; null once the view is gone
+  std::string url;                // request: the navigation's address
+  std::string method;             // request
+  std::string referer;            // request
+  std::vector<std::pair<std::string, std::string>> switches;  // command line, in order
+};
+
+// A new handle holding `object`, with one reference.
+Handle newObject(Object object);
+// The object of a handle if it is of the class, else null. Valid until the next release.
+Object* object(Handle h, int32_t classId);
+void addRef(Handle h);
+void release(Handle h);
+
+// Object for the event handler: the program's table for the class and the handle.
+Wrapper wrapper(int32_t classId, Handle h);
+
+// Event handler operations the host raises (1-based numbers, as in the handler's table).
+void raiseCommandLine(Handle commandLine);                       // operation 1
+int32_t raiseBeforeNavigation(Handle browser, Handle frame, Handle request, bool userGesture,
+                              bool redirect);                    // operation 3
+void raiseBrowserCreated(Handle browser);                        // operation 10
+
+// The command line the host keeps for the whole run; made on first use.
+Handle commandLine();
+// Whether the command line holds a switch (leading dashes ignored).
+bool hasSwitch(const std::string& name);
+
+// Runs the registered page function `name` with one text argument and returns the text the
+// program set as its result (empty when none).
+std::string pageCall(const std::string& name, const std::string& argument);
+// Names registered through elibAddJavaScriptFunctions, in order.
+std::vector<std::string> functionNames();
+
+// Data and cache folders from the settings record (absolute, or empty for WebKit's defaults).
+const std::string& dataDirectory();
+const std::string& cacheDirectory();
+
+// Appends one line to the file named by VANTRELL_TESTHOST_LOG, if set.
+void logLine(const std::string& line);
+std::string num(long long n);
+std::string quoted(const char* s);
+
+// Two-call text result: the length for a null buffer or capacity 0, else up to `capacity`
+// bytes and a terminator after them.
+int32_t putText(const std::string& text, char* buffer, int32_t capacity);
+
+}  // namespace wk

@@ -1,0 +1,39 @@
+// Window commands. Every command answers empty data; "move" is the one command not traced,
+// since the page sends it for every step of a drag.
+#include "bridge/window_command.h"
+
+#include "bridge/trace.h"
+#include "common/numbers.h"
+#include "platform/main_window.h"
+
+int centred(int screenWidth, int width) { return int((double(screenWidth) - width) / 2); }
+
+std::string windowCommand(const std::string& fn, const JsonMap& p) {
+  if (fn == "move") {
+    const mainwindow::Rect r = mainwindow::bounds();
+    const int dx = int(textToInt(p.get("movementX"))), dy = int(textToInt(p.get("movementY")));
+    mainwindow::moveTo(r.x + dx, r.y);
+    mainwindow::moveTo(r.x + dx, r.y + dy);
+    return {};
+  }
+  traceInfo("[Native] Window::" + fn);
+  if (fn == "init") {
+    mainwindow::hideSplash();
+    mainwindow::setTitle(p.get("title"));
+    const int width = int(textToInt(p.get("width"))), height = int(textToInt(p.get("height")));
+    int screenWidth = 0, screenHeight = 0;
+    mainwindow::screenSize(screenWidth, screenHeight);
+    const int x = p.get("left") == "auto" ? centred(screenWidth, width) : int(textToInt(p.get("left")));
+    const int y = p.get("top") == "auto" ? centred(screenHeight, height) : int(textToInt(p.get("top")));
+    mainwindow::setBounds({x, y, width, height});
+  } else if (fn == "close") {
+    mainwindow::close();
+  } else if (fn == "hide") {
+    mainwindow::hide();
+  } else if (fn == "min") {
+    mainwindow::minimize();
+  } else {
+    traceError("[Native] Undefined Window::" + fn);
+  }
+  return {};
+}

@@ -1,0 +1,60 @@
+// The program's one top-level window: a splash panel that covers the client area until the
+// page is ready, and the area where the browser host puts its browser. The window belongs to
+// the thread that made it; operations asked for from another thread are carried out there.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mainwindow {
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct Label {
+  Rect place;
+  int fontHeight = 0;   // pixels
+  uint32_t color = 0;   // 0xRRGGBB
+  std::string text;
+};
+
+struct Layout {
+  Rect window;
+  std::string caption;
+  Rect logo;
+  uint32_t background = 0;  // of the splash panel, its logo box and labels
+  std::string fontName;     // preferred; a font with Chinese glyphs stands in when missing
+  Label title, status;
+};
+
+// 8-bit RGBA pixels, row by row.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+struct Handlers {
+  void (*created)() = nullptr;                    // runs inside create(), window shown
+  void (*sizeChanged)(int clientWidth, int clientHeight) = nullptr;
+  void (*destroying)() = nullptr;                 // once, before the window is gone
+};
+
+bool create(const Layout& layout, const Handlers& handlers);
+void setLogo(const Image& image);
+void runLoop();  // until the window is gone
+
+intptr_t handle();         // the native window (HWND / X11 window id)
+intptr_t browserParent();  // what the browser host is given as the browser's parent
+Rect bounds();             // outer frame, screen coordinates
+void screenSize(int& width, int& height);
+
+void hideSplash();
+void setTitle(const std::string& title);
+void setBounds(const Rect& r);  // in one move
+void moveTo(int x, int y);
+void hide();
+void minimize();
+void close();  // destroys the window; the loop then ends
+
+}  // namespace mainwindow

@@ -1,0 +1,235 @@
+// The main window on linux: an undecorated GTK window (the page draws its own title bar)
+// holding a GtkOverlay. The browser host puts its browser into the overlay; the splash
+// panel lies over it until the page hides it.
+//
+// Divided into: state; the splash panel (CSS for colours and fonts); the window's signal
+// handlers; the operations, which run on the GTK thread (posted there when called elsewhere).
+#include "platform/main_window.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace mainwindow {
+namespace {
+
+struct State {
+  GtkWidget* window = nullptr;
+  GtkWidget* overlay = nullptr;
+  GtkWidget* splash = nullptr;
+  GtkWidget* logo = nullptr;
+  Handlers handlers;
+  int clientWidth = -1, clientHeight = -1;
+  int x = 0, y = 0;  // where the window is, or was last asked to go: moves follow each other fast
+  bool destroyingSent = false;
+  bool running = false;
+};
+State state;
+
+bool onGtkThread() { return g_main_context_is_owner(g_main_context_default()) || !state.running; }
+
+// Runs fn on the GTK thread: directly there, else from the main loop.
+void onThread(std::function<void()> fn) {
+  if (onGtkThread()) {
+    fn();
+    return;
+  }
+  auto* task = new std::function<void()>(std::move(fn));
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* f = static_cast<std::function<void()>*>(data);
+        (*f)();
+        delete f;
+        return G_SOURCE_REMOVE;
+      },
+      task);
+}
+
+std::string hex(uint32_t c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06x", c & 0xFFFFFF);
+  return buf;
+}
+
+// Colours and fonts by CSS; fonts with Chinese glyphs follow the preferred one.
+void applyStyle(const Layout& l) {
+  const std::string fonts = "\"" + l.fontName + "\", \"Microsoft YaHei\", \"WenQuanYi Zen Hei\", \"Noto Sans CJK SC\", sans-serif";
+  const std::string css =
+      "#vantrell-splash { background-color: " + hex(l.background) + "; }\n"
+      "#vantrell-title { color: " + hex(l.title.color) + "; font-family: " + fonts + "; font-weight: normal; font-size: " +
+      std::to_string(l.title.fontHeight) + "px; }\n"
+      "#vantrell-status { color: " + hex(l.status.color) + "; font-family: " + fonts + "; font-weight: normal; font-size: " +
+      std::to_string(l.status.fontHeight) + "px; }\n";
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+GtkWidget* makeLabel(GtkWidget* fixed, const Label& label, const char* name) {
+  GtkWidget* w = gtk_label_new(label.text.c_str());
+  gtk_widget_set_name(w, name);
+  gtk_widget_set_size_request(w, label.place.width, label.place.height);
+  gtk_label_set_xalign(GTK_LABEL(w), 0.5f);
+  gtk_label_set_yalign(GTK_LABEL(w), 0.0f);
+  gtk_fixed_put(GTK_FIXED(fixed), w, label.place.x, label.place.y);
+  return w;
+}
+
+void makeSplash(const Layout& l) {
+  applyStyle(l);
+  // An event box paints its background; the fixed container places the controls.
+  state.splash = gtk_event_box_new();
+  gtk_widget_set_name(state.splash, "vantrell-splash");
+  GtkWidget* fixed = gtk_fixed_new();
+  gtk_container_add(GTK_CONTAINER(state.splash), fixed);
+  state.logo = gtk_image_new();
+  gtk_widget_set_size_request(state.logo, l.logo.width, l.logo.height);
+  gtk_fixed_put(GTK_FIXED(fixed), state.logo, l.logo.x, l.logo.y);
+  makeLabel(fixed, l.title, "vantrell-title");
+  makeLabel(fixed, l.status, "vantrell-status");
+  gtk_overlay_add_overlay(GTK_OVERLAY(state.overlay), state.splash);
+}
+
+// --- signal handlers ---
+
+void onSizeAllocate(GtkWidget*, GdkRectangle* area, gpointer) {
+  if (area->width == state.clientWidth && area->height == state.clientHeight) return;
+  state.clientWidth = area->width;
+  state.clientHeight = area->height;
+  if (state.handlers.sizeChanged) state.handlers.sizeChanged(area->width, area->height);
+}
+
+gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer) {
+  state.x = event->x;
+  state.y = event->y;
+  return FALSE;
+}
+
+void onDestroy(GtkWidget*, gpointer) {
+  if (!state.destroyingSent && state.handlers.destroying) {
+    state.destroyingSent = true;
+    state.handlers.destroying();
+  }
+  state.window = nullptr;
+  if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+}  // namespace
+
+bool create(const Layout& l, const Handlers& handlers) {
+  if (!gtk_init_check(nullptr, nullptr)) return false;
+  state.handlers = handlers;
+  state.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(state.window), l.caption.c_str());
+  gtk_window_set_decorated(GTK_WINDOW(state.window), FALSE);
+  gtk_window_set_default_size(GTK_WINDOW(state.window), l.window.width, l.window.height);
+  gtk_window_move(GTK_WINDOW(state.window), l.window.x, l.window.y);
+  state.x = l.window.x;
+  state.y = l.window.y;
+  state.overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(state.window), state.overlay);
+  makeSplash(l);
+  g_signal_connect(state.overlay, "size-allocate", G_CALLBACK(onSizeAllocate), nullptr);
+  g_signal_connect(state.window, "destroy", G_CALLBACK(onDestroy), nullptr);
+  g_signal_connect(state.window, "configure-event", G_CALLBACK(onConfigure), nullptr);
+  gtk_widget_show_all(state.window);
+  // The window exists on the display before anyone is told of it.
+  while (gtk_events_pending()) gtk_main_iteration();
+  if (handlers.created) handlers.created();
+  return true;
+}
+
+void setLogo(const Image& image) {
+  if (image.width <= 0 || image.height <= 0 || !state.logo) return;
+  auto* copy = new std::vector<uint8_t>(image.rgba);
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(
+      copy->data(), GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height, image.width * 4,
+      [](guchar*, gpointer data) { delete static_cast<std::vector<uint8_t>*>(data); }, copy);
+  gtk_image_set_from_pixbuf(GTK_IMAGE(state.logo), pixbuf);
+  g_object_unref(pixbuf);
+}
+
+void runLoop() {
+  if (!state.window) return;
+  state.running = true;
+  gtk_main();
+  state.running = false;
+}
+
+intptr_t handle() {
+  GdkWindow* w = state.window ? gtk_widget_get_window(state.window) : nullptr;
+  return w && GDK_IS_X11_WINDOW(w) ? intptr_t(gdk_x11_window_get_xid(w)) : 0;
+}
+
+intptr_t browserParent() { return reinterpret_cast<intptr_t>(state.overlay); }
+
+Rect bounds() {
+  Rect r{state.x, state.y, 0, 0};
+  if (state.window) gtk_window_get_size(GTK_WINDOW(state.window), &r.width, &r.height);
+  return r;
+}
+
+void screenSize(int& width, int& height) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+  if (!monitor && display) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle area = {0, 0, 0, 0};
+  if (monitor) gdk_monitor_get_geometry(monitor, &area);
+  width = area.width;
+  height = area.height;
+}
+
+void hideSplash() {
+  onThread([] {
+    if (state.splash) gtk_widget_hide(state.splash);
+  });
+}
+
+void setTitle(const std::string& title) {
+  onThread([title] {
+    if (state.window) gtk_window_set_title(GTK_WINDOW(state.window), title.c_str());
+  });
+}
+
+void setBounds(const Rect& r) {
+  onThread([r] {
+    if (!state.window) return;
+    gtk_window_move(GTK_WINDOW(state.window), r.x, r.y);
+    state.x = r.x;
+    state.y = r.y;
+    gtk_window_resize(GTK_WINDOW(state.window), r.width > 0 ? r.width : 1, r.height > 0 ? r.height : 1);
+  });
+}
+
+void moveTo(int x, int y) {
+  onThread([x, y] {
+    if (!state.window) return;
+    gtk_window_move(GTK_WINDOW(state.window), x, y);
+    state.x = x;
+    state.y = y;
+  });
+}
+
+void hide() {
+  onThread([] {
+    if (state.window) gtk_widget_hide(state.window);
+  });
+}
+
+void minimize() {
+  onThread([] {
+    if (state.window) gtk_window_iconify(GTK_WINDOW(state.window));
+  });
+}
+
+void close() {
+  onThread([] {
+    if (state.window) gtk_widget_destroy(state.window);
+  });
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,29 @@
+// Process set-up on linux. There is no COM or GDI+ here; trimming hands freed heap back.
+#include "platform/process.h"
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace process {
+
+std::string programDirectory() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string p(path, n > 0 ? size_t(n) : 0);
+  size_t cut = p.find_last_of('/');
+  return cut == std::string::npos || cut == 0 ? "/" : p.substr(0, cut);
+}
+
+void setWorkingDirectory(const std::string& path) {
+  if (chdir(path.c_str()) != 0) return;  // paths stay absolute where it matters
+}
+
+void initialiseCom() {}
+
+void startGraphics() {}
+
+void trimWorkingSet() { malloc_trim(0); }
+
+}  // namespace process

@@ -1,0 +1,14 @@
+// The process's own set-up: where the program lives, its working directory, COM and GDI+
+// on win32 (absent on linux), and trimming the working set.
+#pragma once
+#include <string>
+
+namespace process {
+
+std::string programDirectory();  // the program file's folder, no trailing separator
+void setWorkingDirectory(const std::string& path);
+void initialiseCom();     // apartment model, for the calling thread
+void startGraphics();     // GDI+ on win32, started once and never shut down
+void trimWorkingSet();    // asks the system to drop as many pages as it can
+
+}  // namespace process

@@ -1,0 +1,220 @@
+// The main window on win32: a frameless top-level window (the page draws its own title bar)
+// whose splash panel is a child window holding the logo and two labels.
+//
+// Divided into: state; the splash panel (painting, label colours, logo bitmap); the window
+// procedure, one named function per message; the operations, which post themselves to the
+// window's thread when called from another thread.
+#include "platform/main_window.h"
+
+#include <windows.h>
+
+namespace mainwindow {
+namespace {
+
+constexpr UINT WM_RUN_ON_WINDOW_THREAD = WM_APP + 1;  // wParam: void(*)(void*), lParam: its argument
+constexpr int logoId = 101, titleId = 102, statusId = 103;
+
+struct State {
+  HWND window = nullptr;
+  HWND splash = nullptr;
+  HWND logo = nullptr;
+  HBRUSH background = nullptr;
+  COLORREF titleColor = 0, statusColor = 0;
+  HBITMAP logoBitmap = nullptr;
+  Handlers handlers;
+  bool destroyingSent = false;
+};
+State state;
+
+COLORREF rgb(uint32_t c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+bool onWindowThread() { return GetWindowThreadProcessId(state.window, nullptr) == GetCurrentThreadId(); }
+
+// --- splash panel ---
+
+LRESULT CALLBACK splashProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(hwnd, &r);
+      FillRect(reinterpret_cast<HDC>(wParam), &r, state.background);
+      return 1;
+    }
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+      SetTextColor(dc, id == titleId ? state.titleColor : state.statusColor);
+      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+      SetBkMode(dc, TRANSPARENT);
+      return reinterpret_cast<LRESULT>(state.background);
+    }
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HFONT makeFont(const std::string& name, int height) {
+  return CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, name.c_str());
+}
+
+void makeLabel(const Label& label, int id, const std::string& fontName) {
+  HWND h = CreateWindowExA(0, "STATIC", label.text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER, label.place.x,
+                           label.place.y, label.place.width, label.place.height, state.splash,
+                           reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
+  SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(makeFont(fontName, label.fontHeight)), TRUE);
+}
+
+void makeSplash(const Layout& l) {
+  WNDCLASSA splashClass = {};
+  splashClass.lpfnWndProc = splashProc;
+  splashClass.hInstance = GetModuleHandleA(nullptr);
+  splashClass.lpszClassName = "VantrellSplash";
+  splashClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  RegisterClassA(&splashClass);
+  state.background = CreateSolidBrush(rgb(l.background));
+  state.titleColor = rgb(l.title.color);
+  state.statusColor = rgb(l.status.color);
+  state.splash = CreateWindowExA(0, "VantrellSplash", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
+                                 l.window.width, l.window.height, state.window, nullptr, GetModuleHandleA(nullptr),
+                                 nullptr);
+  state.logo = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE, l.logo.x,
+                               l.logo.y, l.logo.width, l.logo.height, state.splash,
+                               reinterpret_cast<HMENU>(INT_PTR(logoId)), GetModuleHandleA(nullptr), nullptr);
+  makeLabel(l.title, titleId, l.fontName);
+  makeLabel(l.status, statusId, l.fontName);
+}
+
+// --- window procedure ---
+
+void onSize(int width, int height) {
+  if (state.handlers.sizeChanged) state.handlers.sizeChanged(width, height);
+}
+
+void onDestroy() {
+  if (!state.destroyingSent && state.handlers.destroying) {
+    state.destroyingSent = true;
+    state.handlers.destroying();
+  }
+  PostQuitMessage(0);
+}
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_SIZE:
+      onSize(LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_DESTROY:
+      onDestroy();
+      return 0;
+    case WM_RUN_ON_WINDOW_THREAD:
+      reinterpret_cast<void (*)(LPARAM)>(wParam)(lParam);
+      return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// Runs fn(arg) on the window's thread: directly there, else posted to it.
+void onThread(void (*fn)(LPARAM), LPARAM arg) {
+  if (!state.window) return;
+  if (onWindowThread())
+    fn(arg);
+  else
+    PostMessageA(state.window, WM_RUN_ON_WINDOW_THREAD, reinterpret_cast<WPARAM>(fn), arg);
+}
+
+}  // namespace
+
+bool create(const Layout& l, const Handlers& handlers) {
+  state.handlers = handlers;
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "VantrellMain";
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+  RegisterClassA(&windowClass);
+  // Frameless: the page draws its own title bar and drives the window through Window commands.
+  state.window = CreateWindowExA(WS_EX_APPWINDOW, "VantrellMain", l.caption.c_str(),
+                                 WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU | WS_CLIPCHILDREN, l.window.x, l.window.y,
+                                 l.window.width, l.window.height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!state.window) return false;
+  makeSplash(l);
+  ShowWindow(state.window, SW_SHOW);
+  UpdateWindow(state.window);
+  if (handlers.created) handlers.created();
+  return true;
+}
+
+void setLogo(const Image& image) {
+  if (image.width <= 0 || image.height <= 0 || !state.logo) return;
+  // A DIB in BGRA, blended over the panel's colour since a STATIC bitmap has no alpha.
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = image.width;
+  info.bmiHeader.biHeight = -image.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return;
+  LOGBRUSH brush;
+  GetObjectA(state.background, sizeof brush, &brush);
+  const int bgR = GetRValue(brush.lbColor), bgG = GetGValue(brush.lbColor), bgB = GetBValue(brush.lbColor);
+  auto out = static_cast<uint8_t*>(bits);
+  for (size_t i = 0; i < size_t(image.width) * image.height; ++i) {
+    const uint8_t* p = &image.rgba[i * 4];
+    const int a = p[3];
+    out[i * 4 + 0] = uint8_t((p[2] * a + bgB * (255 - a)) / 255);
+    out[i * 4 + 1] = uint8_t((p[1] * a + bgG * (255 - a)) / 255);
+    out[i * 4 + 2] = uint8_t((p[0] * a + bgR * (255 - a)) / 255);
+    out[i * 4 + 3] = 255;
+  }
+  HBITMAP old = reinterpret_cast<HBITMAP>(
+      SendMessageA(state.logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+  if (old) DeleteObject(old);
+  if (state.logoBitmap) DeleteObject(state.logoBitmap);
+  state.logoBitmap = bitmap;
+}
+
+void runLoop() {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+intptr_t handle() { return reinterpret_cast<intptr_t>(state.window); }
+intptr_t browserParent() { return handle(); }
+
+Rect bounds() {
+  RECT r = {};
+  GetWindowRect(state.window, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void screenSize(int& width, int& height) {
+  width = GetSystemMetrics(SM_CXSCREEN);
+  height = GetSystemMetrics(SM_CYSCREEN);
+}
+
+void hideSplash() {
+  onThread([](LPARAM) { ShowWindow(state.splash, SW_HIDE); }, 0);
+}
+
+void setTitle(const std::string& title) { SetWindowTextA(state.window, title.c_str()); }
+
+void setBounds(const Rect& r) { MoveWindow(state.window, r.x, r.y, r.width, r.height, TRUE); }
+
+void moveTo(int x, int y) { SetWindowPos(state.window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
+
+void hide() { ShowWindow(state.window, SW_HIDE); }
+
+void minimize() { ShowWindow(state.window, SW_MINIMIZE); }
+
+void close() {
+  onThread([](LPARAM) { DestroyWindow(state.window); }, 0);
+}
+
+}  // namespace mainwindow

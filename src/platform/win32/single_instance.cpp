@@ -1,0 +1,60 @@
+// Single instance on win32: a named event marks the running instance for as long as its
+// process lives; its window handle waits in the registry for the next start.
+#include "platform/single_instance.h"
+
+#include <windows.h>
+
+namespace instance {
+namespace {
+
+std::string eventName(const std::string& name) { return "Kestrin:禁止重复运行:" + name; }
+constexpr const char* recordKey = "Software\\Kestrin\\禁止重复运行";
+
+DWORD readWindowRecord(const std::string& name) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, recordKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  DWORD type = 0, value = 0, size = sizeof value;
+  LONG rc = RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  return rc == ERROR_SUCCESS && type == REG_DWORD ? value : 0;
+}
+
+// Focus and foreground from another process: join the window's input queue for a moment.
+void activateWindow(HWND window) {
+  DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+  SetFocus(window);
+  SetForegroundWindow(window);
+  AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+}
+
+}  // namespace
+
+bool findRunning(const std::string& name) {
+  HANDLE event = OpenEventA(0x1F0003, FALSE, eventName(name).c_str());
+  if (!event) return false;
+  CloseHandle(event);
+  HWND window = reinterpret_cast<HWND>(uintptr_t(readWindowRecord(name)));
+  ShowWindow(window, SW_RESTORE);
+  OpenIcon(window);
+  activateWindow(window);
+  return true;
+}
+
+bool registerRunning(const std::string& name, intptr_t window) {
+  // Kept open for the rest of the process: its name marks the running instance.
+  CreateEventA(nullptr, FALSE, FALSE, eventName(name).c_str());
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, recordKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  DWORD value = DWORD(uintptr_t(window));
+  LONG rc = RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+  return rc == ERROR_SUCCESS;
+}
+
+void showMessage(const std::string& text, const std::string& caption) {
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
+}
+
+}  // namespace instance

@@ -1,0 +1,59 @@
+// The main window: its splash layout and its three handlers, which tie it to the browser
+// host (created: the browser; size changed: the browser follows; destroying: the host quits).
+#include "bridge/trace.h"
+#include "common/globals.h"
+#include "common/paths.h"
+#include "host/host_api.h"
+#include "platform/main_window.h"
+#include "platform/process.h"
+#include "platform/single_instance.h"
+#include "platform/text.h"
+#include "shell/png_image.h"
+#include "shell/shell.h"
+#include "store/item_store.h"
+
+namespace {
+
+constexpr uint32_t splashBackground = 0x404868;
+
+mainwindow::Layout layout() {
+  mainwindow::Layout l;
+  l.window = {50, 50, 480, 320};
+  l.caption = "Vantrell";
+  l.logo = {167, 18, 144, 152};
+  l.background = splashBackground;
+  l.fontName = "微软雅黑";
+  l.title = {{-1, 147, 480, 128}, 48, 0xFF9326, "Vantrell"};
+  l.status = {{-1, 261, 480, 56}, 16, 0xC0C0C0, "载入中，请耐心等待。"};
+  return l;
+}
+
+void onCreated() {
+  if (!instance::registerRunning("Vantrell", mainwindow::handle()))
+    instance::showMessage("初始化失败！请以管理员权限运行菜单！\r\n否则将导致很多功能的限制或出错！", "提示");
+  const bool connected = itemStore.connect();
+  traceInfo(std::string("连接数据库 ") + (connected ? "成功" : "失败"));
+  mainwindow::setLogo(readPngFile(paths::join(runDirectory, "App/img/logo.png")));
+  // The host takes the page address as UTF-8.
+  const std::string url = text::convert(pageUrl, text::CodePage::Program, text::CodePage::Utf8);
+  const mainwindow::Rect frame = mainwindow::bounds();
+  host::api().elibCreateBrowser(url.empty() ? nullptr : url.c_str(), mainwindow::browserParent(), 0, 0, 0, 0,
+                                frame.width, frame.height);
+  process::trimWorkingSet();
+}
+
+void onSizeChanged(int clientWidth, int clientHeight) {
+  host::api().elibNotifyMoveOrResizeStarted(0, 0, clientWidth, clientHeight);
+}
+
+void onDestroying() { host::api().elibQuit(); }
+
+}  // namespace
+
+void openMainWindow() {
+  mainwindow::Handlers handlers;
+  handlers.created = onCreated;
+  handlers.sizeChanged = onSizeChanged;
+  handlers.destroying = onDestroying;
+  mainwindow::create(layout(), handlers);
+}

@@ -1,0 +1,4 @@
+// The program's entry.
+#include "shell/shell.h"
+
+int main() { return runProgram(); }

@@ -1,0 +1,39 @@
+// Start-up, in the order the browser host expects: COM and the working directory, the global
+// objects, the host library made loadable, the wrapper classes registered, GDI+, then the
+// single-instance check, the paths, the host's initialisation, $call and the main window.
+// No step checks the result of its calls; only a running instance ends the start.
+#include "shell/shell.h"
+
+#include "bridge/dispatch.h"
+#include "common/globals.h"
+#include "host/browser_events.h"
+#include "host/host_api.h"
+#include "host/wrappers.h"
+#include "platform/main_window.h"
+#include "platform/process.h"
+#include "platform/single_instance.h"
+#include "store/item_store.h"
+
+namespace {
+constexpr const char* instanceGuardName = "Vantrell";
+}
+
+int runProgram() {
+  const std::string directory = process::programDirectory();
+  process::initialiseCom();
+  process::setWorkingDirectory(directory);
+  itemStore = ItemStore(directory);
+  host::openInstaller(directory);
+  registerWrapperClasses();
+  process::startGraphics();
+
+  if (instance::findRunning(instanceGuardName)) return 0;
+  setRunDirectory(directory);
+  const host::Settings settings = host::defaultSettings();
+  const host::Api& api = host::api();
+  api.elibBasisInterface(api.elibVersion(), &settings, &browserEvents, 0);
+  api.elibAddJavaScriptFunctions("$call", callNative);
+  openMainWindow();
+  mainwindow::runLoop();
+  return 0;
+}
