@@ -91,7 +91,8 @@ TEST_F(PageCall, ClassNamesMatchExactly) {
                    "call {\"className\":\"DB \",\"fnName\":\"getMenuList\"}\n"
                    "call {\"className\":\"Window\",\"fnName\":\"x\",\"param\":{\"a\":1}}\n");
   EXPECT_EQ(r, std::vector<std::string>(3, unknownReply));
-  EXPECT_EQ(errors, (std::vector<std::string>{"未声明 Native 方法 - db", "未声明 Native 方法 - DB "}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"未声明 Native 方法 - db", "未声明 Native 方法 - DB ",
+                                              "[Native] Undefined Window::x"}));
 }
 
 TEST_F(PageCall, BadInputIsAnsweredAndNeverCrashes) {

@@ -1,9 +1,11 @@
 // Scriptable stand-in for the browser host library.
 //
-// Implements the exports the program calls and logs each call, in order, to the file named
-// by VANTRELL_TESTHOST_LOG. Page calls are made from script steps (script.cpp): the host
-// keeps each call's arguments and return value under a fresh handle, as the real library
-// does, and calls the function the program registered through elibAddJavaScriptFunctions.
+// Implements every export of the library and logs each call, in order, to the file named
+// by VANTRELL_TESTHOST_LOG. This file: the log, set-up, wrapper classes and references, page
+// calls and the exports nothing here acts on. browser.cpp: the browser, its window and the
+// event handler; script.cpp: the steps a test scripts. Page calls keep each call's argument
+// and return value under a fresh handle, as the real library does, and call the function the
+// program registered through elibAddJavaScriptFunctions.
 #include "testhost.h"
 
 #include <cstdio>
@@ -16,9 +18,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#define EXPORT extern "C" __declspec(dllexport)
-#else
-#define EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
 using host::Handle;
@@ -33,14 +32,15 @@ struct PageCall {
 
 std::map<std::string, host::JsFunction> functions;
 std::map<Handle, PageCall> calls;  // arguments and return share one handle per call
-Handle nextHandle = 100;
+std::map<int32_t, const void* const*> tables;  // class id -> the program's method table
+Handle nextHandleValue = 100;
 std::mutex logMutex;
+
+}  // namespace
 
 std::string num(long long n) { return std::to_string(n); }
 
 std::string quoted(const char* s) { return s ? "\"" + systemToUtf8(s) + "\"" : "null"; }
-
-}  // namespace
 
 void logLine(const std::string& line) {
   const char* path = std::getenv("VANTRELL_TESTHOST_LOG");
@@ -71,10 +71,17 @@ std::string systemToUtf8(const std::string& s) { return s; }
 std::string utf8ToSystem(const std::string& s) { return s; }
 #endif
 
+Handle newHandle() { return nextHandleValue++; }
+
+HostObject makeObject(int32_t classId, Handle handle) {
+  auto t = tables.find(classId);
+  return HostObject{t == tables.end() ? nullptr : t->second, handle};
+}
+
 std::string pageCall(const std::string& function, const std::string& argument) {
   auto f = functions.find(function);
   if (f == functions.end()) return {};
-  Handle h = nextHandle++;
+  Handle h = newHandle();
   calls[h] = PageCall{argument, {}, false};
   f->second(h, h);
   std::string result = calls[h].result;
@@ -87,15 +94,10 @@ EXPORT int32_t ELIB_CALL elibVersion() {
   return 3;
 }
 
-EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Settings* settings, void* events, int32_t zero) {
-  std::string line = "elibBasisInterface " + num(version);
-  for (int i = 0; i < 8; ++i) line += " " + quoted(settings ? settings->field[i] : nullptr);
-  logLine(line + (events ? " events" : " null") + " " + num(zero));
-  return 1;
-}
-
 EXPORT void ELIB_CALL elibNewClass(void* wrapper, int32_t classId) {
   logLine("elibNewClass " + num(classId));
+  // Objects handed to the program later carry the table of the class's prototype.
+  if (wrapper && !tables.count(classId)) tables[classId] = static_cast<HostObject*>(wrapper)->table;
 }
 
 EXPORT void ELIB_CALL elibAddRef(Handle h, int32_t classId) {
@@ -178,3 +180,68 @@ EXPORT void ELIB_CALL elibSetJsRetValDouble(Handle ret, double value) {
 
 // Not one of the library's exports: lets a test run script steps without a browser.
 EXPORT int32_t ELIB_CALL testhostRunScript(const char* path) { return path && runScript(path) ? 1 : 0; }
+
+// --- exports that only log: the program never needs more of them from this host ---
+
+#define LOGGED(name, result, params, line, value) \
+  EXPORT result ELIB_CALL name params {           \
+    logLine(line);                                \
+    return value;                                 \
+  }
+#define H(h) (std::string(#h) + " " + num(h))
+
+LOGGED(elibGetCmdString, int32_t, (Handle h, char*, int32_t), "elibGetCmdString " + num(h), 0)
+LOGGED(elibHasCmdSwitchs, int32_t, (Handle h), "elibHasCmdSwitchs " + num(h), 0)
+LOGGED(elibHasCmdSwitch, int32_t, (Handle h, const char* n), "elibHasCmdSwitch " + num(h) + " " + quoted(n), 0)
+LOGGED(elibGetCmdSwitchValue, int32_t, (Handle h, const char* n, char*, int32_t), "elibGetCmdSwitchValue " + num(h) + " " + quoted(n), 0)
+LOGGED(elibAddCmdAppendSwitch, void, (Handle h, const char* n), "elibAddCmdAppendSwitch " + num(h) + " " + quoted(n), )
+LOGGED(elibCanGoBack, int32_t, (Handle h), "elibCanGoBack " + num(h), 0)
+LOGGED(elibGoBack, void, (Handle h), "elibGoBack " + num(h), )
+LOGGED(elibCanGoForward, int32_t, (Handle h), "elibCanGoForward " + num(h), 0)
+LOGGED(elibGoForward, void, (Handle h), "elibGoForward " + num(h), )
+LOGGED(elibIsLoading, int32_t, (Handle h), "elibIsLoading " + num(h), 0)
+LOGGED(elibReload, void, (Handle h), "elibReload " + num(h), )
+LOGGED(elibReloadIgnoreCache, void, (Handle h), "elibReloadIgnoreCache " + num(h), )
+LOGGED(elibStopLoad, void, (Handle h), "elibStopLoad " + num(h), )
+LOGGED(elibHasDocument, int32_t, (Handle h), "elibHasDocument " + num(h), 0)
+LOGGED(elibGetFrame, void, (Handle h, const char* n, void*), "elibGetFrame " + num(h) + " " + quoted(n), )
+LOGGED(elibGetFrameIndex, void, (Handle h, int32_t i, void*), "elibGetFrameIndex " + num(h) + " " + num(i), )
+LOGGED(elibGetFrameCount, int32_t, (Handle h), "elibGetFrameCount " + num(h), 1)
+LOGGED(elibCloseBrowser, void, (Handle h), "elibCloseBrowser " + num(h), )
+LOGGED(elibGetZoomLevel, double, (Handle h), "elibGetZoomLevel " + num(h), 0.0)
+LOGGED(elibSetZoomLevel, void, (Handle h, double), "elibSetZoomLevel " + num(h), )
+LOGGED(elibPrint, void, (Handle h), "elibPrint " + num(h), )
+LOGGED(elibMoveTo, void, (Handle h, int32_t, int32_t), "elibMoveTo " + num(h), )
+LOGGED(elibLeftClick, void, (Handle h, int32_t, int32_t, int32_t), "elibLeftClick " + num(h), )
+LOGGED(elibRightClick, void, (Handle h, int32_t, int32_t, int32_t), "elibRightClick " + num(h), )
+LOGGED(elibLeftDown, void, (Handle h, int32_t, int32_t), "elibLeftDown " + num(h), )
+LOGGED(elibLeftUp, void, (Handle h, int32_t, int32_t), "elibLeftUp " + num(h), )
+LOGGED(elibRightDown, void, (Handle h, int32_t, int32_t), "elibRightDown " + num(h), )
+LOGGED(elibRightUp, void, (Handle h, int32_t, int32_t), "elibRightUp " + num(h), )
+LOGGED(elibOpenDevTools, void, (Handle h, int32_t, int32_t), "elibOpenDevTools " + num(h), )
+LOGGED(elibExecuteCmd, void, (Handle h, int32_t c), "elibExecuteCmd " + num(h) + " " + num(c), )
+LOGGED(elibViewSource, void, (Handle h), "elibViewSource " + num(h), )
+LOGGED(elibGetSource, void, (Handle h, int32_t, int32_t), "elibGetSource " + num(h), )
+LOGGED(elibGetText, void, (Handle h, int32_t, int32_t), "elibGetText " + num(h), )
+LOGGED(elibLoadRequest, void, (Handle h, intptr_t), "elibLoadRequest " + num(h), )
+LOGGED(elibLoadURL, void, (Handle h, const char* u), "elibLoadURL " + num(h) + " " + quoted(u), )
+LOGGED(elibLoadString, void, (Handle h, const char*, const char*), "elibLoadString " + num(h), )
+LOGGED(elibIsMain, int32_t, (Handle h), "elibIsMain " + num(h), 1)
+LOGGED(elibGetName, int32_t, (Handle h, char*, int32_t), "elibGetName " + num(h), 0)
+LOGGED(elibGetURL, int32_t, (Handle h, char*, int32_t), "elibGetURL " + num(h), 0)
+LOGGED(elibExecuteJavaScriptEx, void, (Handle h, const char* s, int32_t, int32_t, int32_t), "elibExecuteJavaScriptEx " + num(h) + " " + quoted(s), )
+LOGGED(elibGetRequestMethod, int32_t, (Handle h, char*, int32_t), "elibGetRequestMethod " + num(h), 0)
+LOGGED(elibGetRequestRefererUrl, int32_t, (Handle h, char*, int32_t), "elibGetRequestRefererUrl " + num(h), 0)
+LOGGED(elibGetRequestResourceType, int32_t, (Handle h), "elibGetRequestResourceType " + num(h), 0)
+LOGGED(elibGetRequestHeader, int32_t, (Handle h, char*, int32_t), "elibGetRequestHeader " + num(h), 0)
+LOGGED(elibSetRequestHeader, void, (Handle h, const char*, const char*), "elibSetRequestHeader " + num(h), )
+LOGGED(elibGetRequestPostData, int32_t, (Handle h, unsigned char*, int32_t), "elibGetRequestPostData " + num(h), 0)
+LOGGED(elibCreateRequest, Handle, (const char*, const char*, const char*, const char*, const unsigned char*), "elibCreateRequest", 0)
+LOGGED(elibSetRequestReferer, void, (Handle h, const char*), "elibSetRequestReferer " + num(h), )
+LOGGED(elibSetRequestAddress, void, (Handle h, const char*), "elibSetRequestAddress " + num(h), )
+LOGGED(elibSetRequestPostData, void, (Handle h, const unsigned char*, int32_t n), "elibSetRequestPostData " + num(h) + " " + num(n), )
+LOGGED(elibExecuteJavaScriptEx2, intptr_t, (Handle h, const char* s, int32_t k), "elibExecuteJavaScriptEx2 " + num(h) + " " + quoted(s) + " " + num(k), 0)
+LOGGED(elibGetString, int32_t, (intptr_t, char*, int32_t), "elibGetString", 0)
+LOGGED(elibFreeString, void, (intptr_t), "elibFreeString", )
+#undef LOGGED
+#undef H

@@ -138,7 +138,11 @@ Wrapper wrapper(int32_t classId, Handle h) {
 }
 
 Handle commandLine() {
-  if (!commandLineHandle) commandLineHandle = newObject(Object{.classId = host::CommandLineClass});
+  if (!commandLineHandle) {
+    Object o;
+    o.classId = host::CommandLineClass;
+    commandLineHandle = newObject(std::move(o));
+  }
   return commandLineHandle;
 }
 

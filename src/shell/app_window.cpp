@@ -15,6 +15,7 @@
 namespace {
 
 constexpr uint32_t splashBackground = 0x404868;
+bool browserCreated = false;  // sizes before the browser exists concern nobody
 
 mainwindow::Layout layout() {
   mainwindow::Layout l;
@@ -39,10 +40,12 @@ void onCreated() {
   const mainwindow::Rect frame = mainwindow::bounds();
   host::api().elibCreateBrowser(url.empty() ? nullptr : url.c_str(), mainwindow::browserParent(), 0, 0, 0, 0,
                                 frame.width, frame.height);
+  browserCreated = true;
   process::trimWorkingSet();
 }
 
 void onSizeChanged(int clientWidth, int clientHeight) {
+  if (!browserCreated) return;
   host::api().elibNotifyMoveOrResizeStarted(0, 0, clientWidth, clientHeight);
 }
 

@@ -1,0 +1,170 @@
+// The test host's browser: the event handler it was given, the child window that stands for
+// the browser, and the exports about browsers, frames, requests and the command line.
+//
+// elibCreateBrowser does what a browser host does when its browser appears: the command
+// line goes to event 1, a child window is made in the program's window, the browser goes to
+// event 10, the page address passes event 3, and the script of VANTRELL_TESTHOST_SCRIPT
+// starts running from the program's message loop.
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "testhost.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#endif
+
+using host::Handle;
+
+namespace {
+
+struct Events {
+  const void* const* table;  // destroy, copy, then operations 1 to 23
+};
+
+Events* events = nullptr;
+Handle browserHandle = 0, frameHandle = 0;
+intptr_t browserWindow = 0;  // HWND / GtkWidget* of the child standing for the browser
+intptr_t parentWindow = 0;   // what the program gave as the browser's parent
+std::map<Handle, std::string> requestUrls;
+
+template <class F>
+F operation(int n) {
+  return reinterpret_cast<F>(events->table[n + 1]);
+}
+
+int32_t twoCall(const std::string& text, char* buffer, int32_t capacity) {
+  if (!buffer || capacity <= 0) return int32_t(text.size());
+  size_t n = std::min(text.size(), size_t(capacity));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return int32_t(n);
+}
+
+void makeBrowserWindow(intptr_t parent, int width, int height) {
+#ifdef _WIN32
+  HWND child = CreateWindowExA(0, "STATIC", "browser", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
+                               reinterpret_cast<HWND>(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
+  browserWindow = reinterpret_cast<intptr_t>(child);
+#else
+  GtkWidget* area = gtk_drawing_area_new();
+  gtk_widget_set_size_request(area, 1, 1);
+  gtk_container_add(GTK_CONTAINER(reinterpret_cast<GtkWidget*>(parent)), area);
+  gtk_widget_show(area);
+  browserWindow = reinterpret_cast<intptr_t>(area);
+#endif
+}
+
+}  // namespace
+
+int32_t navigate(const std::string& url) {
+  if (!events) return -1;
+  Handle h = newHandle();
+  requestUrls[h] = url;
+  HostObject request = makeObject(host::RequestClass, h);
+  using Op3 = int32_t(ELIB_CALL*)(Events*, intptr_t, intptr_t, HostObject*, intptr_t, intptr_t);
+  int32_t verdict = operation<Op3>(3)(events, 0, 0, &request, 0, 0);
+  requestUrls.erase(h);
+  return verdict;
+}
+
+#ifdef _WIN32
+static HWND topWindow() { return GetAncestor(reinterpret_cast<HWND>(parentWindow), GA_ROOT); }
+
+void resizeWindow(int width, int height) {
+  SetWindowPos(topWindow(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string windowState() {
+  HWND w = topWindow();
+  RECT r = {};
+  GetWindowRect(w, &r);
+  return num(r.left) + " " + num(r.top) + " " + num(r.right - r.left) + " " + num(r.bottom - r.top) + " " +
+         (IsWindowVisible(w) ? "visible" : "hidden") + " " + (IsIconic(w) ? "iconic" : "normal");
+}
+#else
+static GtkWidget* topWindow() { return gtk_widget_get_toplevel(reinterpret_cast<GtkWidget*>(parentWindow)); }
+
+void resizeWindow(int width, int height) { gtk_window_resize(GTK_WINDOW(topWindow()), width, height); }
+
+std::string windowState() {
+  GdkWindow* w = gtk_widget_get_window(topWindow());
+  if (!w) return "none";
+  int x = 0, y = 0;
+  gdk_window_get_origin(w, &x, &y);  // asks the X server
+  bool viewable = gdk_window_is_viewable(w);
+  bool iconic = gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED;
+  return num(x) + " " + num(y) + " " + num(gdk_window_get_width(w)) + " " + num(gdk_window_get_height(w)) + " " +
+         (viewable ? "visible" : "hidden") + " " + (iconic ? "iconic" : "normal");
+}
+#endif
+
+EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Settings* settings, void* handler, int32_t zero) {
+  std::string line = "elibBasisInterface " + num(version);
+  for (int i = 0; i < 8; ++i) line += " " + quoted(settings ? settings->field[i] : nullptr);
+  logLine(line + (handler ? " events" : " null") + " " + num(zero));
+  events = static_cast<Events*>(handler);
+  return 1;
+}
+
+EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, intptr_t parent, int32_t a, int32_t b, int32_t c,
+                                           int32_t d, int32_t width, int32_t height) {
+  // The address arrives as UTF-8 and is logged as it came.
+  logLine(std::string("elibCreateBrowser ") + (url ? "\"" + std::string(url) + "\"" : "null") + " " + num(a) + " " +
+          num(b) + " " + num(c) + " " + num(d) + " " + num(width) + " " + num(height));
+  if (!events) return 0;
+  parentWindow = parent;
+  HostObject commandLine = makeObject(host::CommandLineClass, newHandle());
+  operation<void(ELIB_CALL*)(Events*, HostObject*)>(1)(events, &commandLine);
+  makeBrowserWindow(parent, width, height);
+  browserHandle = newHandle();
+  HostObject browser = makeObject(host::BrowserClass, browserHandle);
+  operation<void(ELIB_CALL*)(Events*, HostObject*)>(10)(events, &browser);
+  logLine("verdict " + std::string(url ? url : "") + " " + num(navigate(url ? url : "")));
+  const char* script = std::getenv("VANTRELL_TESTHOST_SCRIPT");
+  if (script && *script) startScript(script);
+  return 1;
+}
+
+EXPORT void ELIB_CALL elibNotifyMoveOrResizeStarted(int32_t a, int32_t b, int32_t width, int32_t height) {
+  logLine("elibNotifyMoveOrResizeStarted " + num(a) + " " + num(b) + " " + num(width) + " " + num(height));
+#ifdef _WIN32
+  if (browserWindow) MoveWindow(reinterpret_cast<HWND>(browserWindow), 0, 0, width, height, TRUE);
+#endif
+}
+
+EXPORT void ELIB_CALL elibQuit() { logLine("elibQuit"); }
+
+EXPORT void ELIB_CALL elibAddCmdAppendSwitchWithValue(Handle h, const char* name, const char* value) {
+  logLine("elibAddCmdAppendSwitchWithValue " + num(h) + " " + quoted(name) + " " + quoted(value));
+}
+
+EXPORT int32_t ELIB_CALL elibGetRequestURL(Handle h, char* buffer, int32_t capacity) {
+  logLine("elibGetRequestURL " + num(h) + " " + num(capacity));
+  auto u = requestUrls.find(h);
+  return u == requestUrls.end() ? 0 : twoCall(u->second, buffer, capacity);
+}
+
+EXPORT intptr_t ELIB_CALL elibGetWindowHandle(Handle h) {
+  logLine("elibGetWindowHandle " + num(h));
+  return h == browserHandle ? browserWindow : 0;
+}
+
+EXPORT void ELIB_CALL elibGetBrowserObject(intptr_t window, void* wrapper) {
+  logLine("elibGetBrowserObject " + std::string(window == browserWindow ? "browser" : "unknown"));
+  if (wrapper && window == browserWindow && browserHandle) static_cast<HostObject*>(wrapper)->handle = browserHandle;
+}
+
+EXPORT void ELIB_CALL elibGetMainFrame(Handle h, void* wrapper) {
+  logLine("elibGetMainFrame " + num(h));
+  if (!frameHandle) frameHandle = newHandle();
+  if (wrapper && h == browserHandle) static_cast<HostObject*>(wrapper)->handle = frameHandle;
+}
+
+EXPORT void ELIB_CALL elibExecuteJavaScript(Handle h, const char* script) {
+  logLine("elibExecuteJavaScript " + num(h) + " " + quoted(script));
+}
