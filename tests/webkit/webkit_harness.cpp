@@ -50,7 +50,10 @@ const void* const* tableOf(int32_t classId) {
 const char* const helloText = "{\"step\":\"hello\",\"text\":\"中文 ✓ 😀\"}";
 const int benchCalls = 1000;
 
-// Navigations sent into the page once it is running; each must be cancelled.
+// Navigations sent into the page once it is running; each must be cancelled. An address
+// starting with '#' is relative to the page: a move within the page happens before the page
+// runs the harness's next script if it is let through, so it shows a lost verdict for certain,
+// where a load elsewhere might still be on its way when the page reports.
 struct NavigationCase {
   const char* url;
   const char* what;
@@ -58,6 +61,7 @@ struct NavigationCase {
 const NavigationCase navigationCases[] = {
     {"https://example.invalid/", "an address on the network"},
     {"file:///tmp/dropped%20file.txt", "a file dropped on the view"},
+    {"#moved", "a move within the page"},
 };
 const size_t caseCount = sizeof navigationCases / sizeof navigationCases[0];
 
@@ -78,8 +82,8 @@ struct Run {
   std::vector<Clock::time_point> benchArrivals;
   double pageMeanMs = 0;
   std::string reply;
-  std::string titleSeen;
-  bool titleCallSeen = false;
+  std::string hashSeen, titleSeen;  // reported by the page at the end
+  bool finalCallSeen = false;
   std::vector<int> unexpectedOperations;
   Wrapper frame{tableOf(host::FrameClass), 0};
 };
@@ -138,6 +142,11 @@ void ELIB_CALL commandLineOperation(void*, Wrapper* line) {
 
 void sendNextCase();
 
+std::string caseAddress(size_t i) {
+  std::string url = navigationCases[i].url;
+  return url[0] == '#' ? run.pageUrl + url : url;
+}
+
 int32_t ELIB_CALL beforeNavigationOperation(void*, intptr_t browser, intptr_t frame, Wrapper* request, intptr_t,
                                             intptr_t) {
   check(request && request->table == tableOf(host::RequestClass), "operation 3: request object of our class");
@@ -149,7 +158,7 @@ int32_t ELIB_CALL beforeNavigationOperation(void*, intptr_t browser, intptr_t fr
   // Like the program's filter: the page itself loads, everything else is cancelled.
   int32_t verdict = url == run.pageUrl ? 0 : 1;
   run.navigations.emplace_back(url, verdict);
-  if (run.nextCase > 0 && run.nextCase <= caseCount && url == navigationCases[run.nextCase - 1].url)
+  if (run.nextCase > 0 && run.nextCase <= caseCount && url == caseAddress(run.nextCase - 1))
     g_idle_add([](gpointer) -> gboolean { return sendNextCase(), G_SOURCE_REMOVE; }, nullptr);
   return verdict;
 }
@@ -183,13 +192,14 @@ struct Events {
 // --- the page's calls ---
 
 // Navigations go in one at a time: the next when operation 3 has seen the previous one. After
-// the last, the page reports its title, which is still the first reply if none went through.
+// the last, the page reports its address's fragment and its title, which are still empty and
+// the first reply if no navigation went through.
 void sendNextCase() {
   if (run.nextCase < caseCount) {
     std::string url = navigationCases[run.nextCase++].url;
     run.api.elibExecuteJavaScript(run.frame.handle, ("location.href = '" + url + "';").c_str());
   } else if (run.nextCase++ == caseCount) {
-    run.api.elibExecuteJavaScript(run.frame.handle, "$call('title:' + document.title);");
+    run.api.elibExecuteJavaScript(run.frame.handle, "$call('final:' + location.hash + '|' + document.title);");
   }
 }
 
@@ -197,7 +207,7 @@ void ELIB_CALL callNative(Handle args, Handle ret) {
   check(run.api.elibGetJsArgc(args) == 1, "a page call has one argument");
   std::string argument =
       readText(args, [](Handle h, char* b, int32_t c) { return run.api.elibGetJsArgvString(h, 0, b, c); });
-  std::string step = argument.starts_with("title:") ? "title" : member(argument, "step");
+  std::string step = argument.starts_with("final:") ? "final" : member(argument, "step");
   if (step == "bench") {
     run.benchArrivals.push_back(Clock::now());
     run.api.elibSetJsRetValString(ret, "{}");
@@ -216,9 +226,11 @@ void ELIB_CALL callNative(Handle args, Handle ret) {
     run.pageMeanMs = std::stod(member(argument, "ms").empty() ? "0" : member(argument, "ms")) / benchCalls;
     run.api.elibSetJsRetValString(ret, "{}");
     g_idle_add([](gpointer) -> gboolean { return sendNextCase(), G_SOURCE_REMOVE; }, nullptr);
-  } else if (step == "title") {
-    run.titleCallSeen = true;
-    run.titleSeen = argument.substr(6);
+  } else if (step == "final") {
+    run.finalCallSeen = true;
+    size_t bar = argument.find('|');
+    run.hashSeen = argument.substr(6, bar - 6);
+    run.titleSeen = argument.substr(bar + 1);
     run.api.elibSetJsRetValString(ret, "{}");
     quit();
   } else {
@@ -330,13 +342,14 @@ int main(int argc, char** argv) {
   gtk_main();
 
   check(run.helloSeen, "the page's first call arrived");
-  check(run.titleCallSeen && run.titleSeen == run.reply, "the reply reached the page: " + run.titleSeen);
+  check(run.finalCallSeen && run.titleSeen == run.reply, "the reply reached the page: " + run.titleSeen);
+  check(run.finalCallSeen && run.hashSeen.empty(), "the page did not move: " + run.hashSeen);
   check(int(run.benchArrivals.size()) == benchCalls, "all timed calls arrived");
   check(!run.navigations.empty() && run.navigations[0] == std::make_pair(run.pageUrl, 0),
         "operation 3 saw the page's own load first and let it go on");
-  for (const NavigationCase& c : navigationCases)
-    check(std::count(run.navigations.begin(), run.navigations.end(), std::make_pair(std::string(c.url), 1)) == 1,
-          std::string("operation 3 saw and cancelled ") + c.what + ": " + c.url);
+  for (size_t i = 0; i < caseCount; ++i)
+    check(std::count(run.navigations.begin(), run.navigations.end(), std::make_pair(caseAddress(i), 1)) == 1,
+          std::string("operation 3 saw and cancelled ") + navigationCases[i].what + ": " + caseAddress(i));
   for (int n : run.unexpectedOperations) check(false, "unexpected operation " + std::to_string(n));
 
   report();
