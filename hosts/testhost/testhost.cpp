@@ -236,12 +236,50 @@ LOGGED(elibGetRequestResourceType, int32_t, (Handle h), "elibGetRequestResourceT
 LOGGED(elibGetRequestHeader, int32_t, (Handle h, char*, int32_t), "elibGetRequestHeader " + num(h), 0)
 LOGGED(elibSetRequestHeader, void, (Handle h, const char*, const char*), "elibSetRequestHeader " + num(h), )
 LOGGED(elibGetRequestPostData, int32_t, (Handle h, unsigned char*, int32_t), "elibGetRequestPostData " + num(h), 0)
-LOGGED(elibCreateRequest, Handle, (const char*, const char*, const char*, const char*, const unsigned char*), "elibCreateRequest", 0)
 LOGGED(elibSetRequestReferer, void, (Handle h, const char*), "elibSetRequestReferer " + num(h), )
 LOGGED(elibSetRequestAddress, void, (Handle h, const char*), "elibSetRequestAddress " + num(h), )
 LOGGED(elibSetRequestPostData, void, (Handle h, const unsigned char*, int32_t n), "elibSetRequestPostData " + num(h) + " " + num(n), )
-LOGGED(elibExecuteJavaScriptEx2, intptr_t, (Handle h, const char* s, int32_t k), "elibExecuteJavaScriptEx2 " + num(h) + " " + quoted(s) + " " + num(k), 0)
-LOGGED(elibGetString, int32_t, (intptr_t, char*, int32_t), "elibGetString", 0)
-LOGGED(elibFreeString, void, (intptr_t), "elibFreeString", )
 #undef LOGGED
 #undef H
+
+// --- requests made by the program, and script results as library strings ---
+
+namespace {
+std::map<intptr_t, std::string> strings;
+intptr_t nextString = 5000;
+}  // namespace
+
+// A request exists when its first text is not empty.
+EXPORT Handle ELIB_CALL elibCreateRequest(const char* a, const char*, const char*, const char*, const unsigned char*) {
+  Handle h = a && *a ? newHandle() : 0;
+  logLine("elibCreateRequest " + quoted(a) + " -> " + num(h));
+  return h;
+}
+
+// Kind 0 answers the script's length; kind 1 a library string holding the script, except
+// that the script "empty" gives an empty string. An empty script fails.
+EXPORT intptr_t ELIB_CALL elibExecuteJavaScriptEx2(Handle h, const char* script, int32_t kind) {
+  logLine("elibExecuteJavaScriptEx2 " + num(h) + " " + quoted(script) + " " + num(kind));
+  std::string text = script ? script : "";
+  if (text.empty()) return 0;
+  if (kind == 0) return intptr_t(text.size());
+  intptr_t id = nextString++;
+  strings[id] = text == "empty" ? "" : text;
+  return id;
+}
+
+EXPORT int32_t ELIB_CALL elibGetString(intptr_t id, char* buffer, int32_t capacity) {
+  logLine("elibGetString " + num(id) + " " + num(capacity));
+  auto s = strings.find(id);
+  if (s == strings.end()) return 0;
+  if (!buffer || capacity <= 0) return int32_t(s->second.size());
+  size_t n = std::min(s->second.size(), size_t(capacity));
+  std::memcpy(buffer, s->second.data(), n);
+  buffer[n] = '\0';
+  return int32_t(n);
+}
+
+EXPORT void ELIB_CALL elibFreeString(intptr_t id) {
+  logLine("elibFreeString " + num(id));
+  strings.erase(id);
+}

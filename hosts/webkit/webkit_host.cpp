@@ -154,13 +154,15 @@ bool hasSwitch(const std::string& name) { return hasSwitch(object(commandLine(),
 
 // Each raise hands the program an object of its own reference, dropped when the operation
 // returns; a wrapper the program copies takes its own reference through elibAddRef.
-void raiseCommandLine(Handle h) {
+void raiseCommandLineOnce() {
+  static bool raised = false;
   auto op = operation<CommandLineOp>(1);
-  Wrapper w = wrapper(host::CommandLineClass, h);
-  if (!op || !w.table) return;
-  addRef(h);
+  Wrapper w = wrapper(host::CommandLineClass, commandLine());
+  if (raised || !op || !w.table) return;
+  raised = true;
+  addRef(w.handle);
   op(events, &w);
-  release(h);
+  release(w.handle);
 }
 
 int32_t raiseBeforeNavigation(Handle browser, Handle frame, Handle request, bool userGesture, bool redirect) {
@@ -248,7 +250,7 @@ EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Setting
     dataDir = absolutePath(settings->field[0]);
     cacheDir = absolutePath(settings->field[1]);
   }
-  raiseCommandLine(commandLine());
+  raiseCommandLineOnce();
   return 1;
 }
 

@@ -48,7 +48,8 @@ void release(Handle h);
 Wrapper wrapper(int32_t classId, Handle h);
 
 // Event handler operations the host raises (1-based numbers, as in the handler's table).
-void raiseCommandLine(Handle commandLine);                       // operation 1
+// Operation 1 runs once, as soon as both the handler and the command line's class are known.
+void raiseCommandLineOnce();                                     // operation 1
 int32_t raiseBeforeNavigation(Handle browser, Handle frame, Handle request, bool userGesture,
                               bool redirect);                    // operation 3
 void raiseBrowserCreated(Handle browser);                        // operation 10

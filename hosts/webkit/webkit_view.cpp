@@ -31,27 +31,6 @@ struct Browser {
 };
 std::vector<Browser> browsers;
 
-// Owns one GObject reference; for objects kept beyond one function.
-template <class T>
-class GRef {
-public:
-  GRef() = default;
-  explicit GRef(T* adopted) : p_(adopted) {}
-  GRef(const GRef&) = delete;
-  GRef& operator=(const GRef&) = delete;
-  ~GRef() {
-    if (p_) g_object_unref(p_);
-  }
-  T* get() const { return p_; }
-  void reset(T* adopted) {
-    if (p_) g_object_unref(p_);
-    p_ = adopted;
-  }
-
-private:
-  T* p_ = nullptr;
-};
-
 const Browser* findView(WebKitWebView* view) {
   for (auto& b : browsers)
     if (b.view == view) return &b;
@@ -118,7 +97,8 @@ void finishText(WebKitURISchemeRequest* request, const std::string& text) {
   g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, gint64(text.size()));
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response, "text/plain; charset=utf-8");
-  // The page's origin is file:// (opaque), so the answer must allow any origin.
+  // WebKit 2.50 lets a file:// page read this scheme without it; where CORS is checked (the
+  // scheme is registered as CORS-enabled) the page's opaque origin needs a wildcard.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
   soup_message_headers_append(headers, "Cache-Control", "no-store");
@@ -142,7 +122,7 @@ void onCallRequest(WebKitURISchemeRequest* request, gpointer) {
   logLine("call " + quoted(name));
   // Keep the request alive while the program runs: it may run the main loop and even close the
   // view meanwhile, which makes WebKit drop its own reference.
-  GRef<WebKitURISchemeRequest> keep(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
+  g_autoptr(WebKitURISchemeRequest) keep = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
   finishText(request, pageCall(name ? name : "", argument));
 }
 
@@ -164,7 +144,6 @@ WebKitWebContext* sharedContext() {
   webkit_web_context_register_uri_scheme(context, callScheme, onCallRequest, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, callScheme);
-  webkit_security_manager_register_uri_scheme_as_secure(security, callScheme);
   return context;
 }
 
@@ -245,6 +224,7 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, WindowHandle parent,
   logLine("elibCreateBrowser " + quoted(url) + " " + num(width) + " " + num(height));
   auto* container = reinterpret_cast<GtkWidget*>(parent);
   if (!container || !GTK_IS_CONTAINER(container)) return 0;
+  raiseCommandLineOnce();  // in case the classes were registered after elibBasisInterface
 
   g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
   std::string source = bindingScript();
@@ -260,8 +240,11 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, WindowHandle parent,
                  nullptr);
   }
 
-  GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(),
-                                              "user-content-manager", content, "settings", settings, nullptr));
+  // Our own reference until the container holds one; a container that refuses the view (a
+  // window that already has a child) leaves nothing behind.
+  g_autoptr(GtkWidget) widget = GTK_WIDGET(g_object_ref_sink(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(), "user-content-manager", content, "settings", settings,
+      nullptr)));
   auto* view = WEBKIT_WEB_VIEW(widget);
   gtk_widget_set_hexpand(widget, TRUE);
   gtk_widget_set_vexpand(widget, TRUE);
@@ -269,7 +252,8 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, WindowHandle parent,
   gtk_widget_set_valign(widget, GTK_ALIGN_FILL);
   g_signal_connect(widget, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
   g_signal_connect(widget, "destroy", G_CALLBACK(onViewDestroyed), nullptr);
-  gtk_container_add(GTK_CONTAINER(container), widget);  // the container takes the floating reference
+  gtk_container_add(GTK_CONTAINER(container), widget);
+  if (gtk_widget_get_parent(widget) != container) return 0;
   gtk_widget_show(widget);
 
   Object b, f;
@@ -284,11 +268,11 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, WindowHandle parent,
   return 1;
 }
 
-// The view fills its container through GTK's layout; a fixed size request would stop it from
-// shrinking with the window.
+// The view already follows its container through GTK's layout. Nothing is done here: a size
+// request would stop it from shrinking, and a queued resize would allocate the container
+// again, whose size-allocate handler is what calls this export.
 EXPORT void ELIB_CALL elibNotifyMoveOrResizeStarted(int32_t, int32_t, int32_t width, int32_t height) {
   logLine("elibNotifyMoveOrResizeStarted " + num(width) + " " + num(height));
-  for (auto& b : browsers) gtk_widget_queue_resize(GTK_WIDGET(b.view));
 }
 
 EXPORT void ELIB_CALL elibQuit() {

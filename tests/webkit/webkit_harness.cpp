@@ -3,8 +3,9 @@
 // classes and an event handler registered, "$call" bound, then a small page created in the
 // overlay. The page calls $call on load, shows the reply as its title and times 1000 more
 // calls; the harness then sends the navigations of a table into the page, each of which the
-// handler's operation 3 must see and cancel, and finally reads the title back through a call
-// the harness injects. Usage: webkit_harness path/to/libtransfer.so (under Xvfb: xvfb-run -a).
+// handler's operation 3 must see and cancel, and finally has the page report its address's
+// fragment and its title through a call the harness injects. Meanwhile the window shrinks and
+// the view must keep covering the overlay. Usage: webkit_harness path/to/libtransfer.so (under Xvfb: xvfb-run -a).
 // Prints each failure and the measured figures; exit status 0 when everything held.
 #include <dlfcn.h>
 #include <gtk/gtk.h>
@@ -15,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,7 @@ const void* const* tableOf(int32_t classId) {
 
 const char* const helloText = "{\"step\":\"hello\",\"text\":\"中文 ✓ 😀\"}";
 const int benchCalls = 1000;
+const int width = 640, height = 480, smallWidth = 400, smallHeight = 300;
 
 // Navigations sent into the page once it is running; each must be cancelled. An address
 // starting with '#' is relative to the page: a move within the page happens before the page
@@ -86,6 +89,11 @@ struct Run {
   bool finalCallSeen = false;
   std::vector<int> unexpectedOperations;
   Wrapper frame{tableOf(host::FrameClass), 0};
+  GtkWidget* window = nullptr;
+  GtkWidget* overlay = nullptr;
+  GtkWidget* view = nullptr;  // the browser's window handle is its widget
+  bool filled = false;        // the view covered the overlay when the page had loaded
+  bool shrunk = false;        // ... and again after the window shrank
 };
 Run run;
 
@@ -117,7 +125,7 @@ double processAgeMs() {
   for (int i = 0; i < 20 && rest >> field;) ++i;
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
-  double startMs = std::stod(field) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+  double startMs = std::strtod(field.c_str(), nullptr) * 1000.0 / double(sysconf(_SC_CLK_TCK));
   return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - startMs;
 }
 
@@ -126,6 +134,23 @@ double msBetween(Clock::time_point a, Clock::time_point b) {
 }
 
 void quit() { run.api.elibQuit(); }
+
+bool viewCoversOverlay(int w, int h) {
+  return gtk_widget_get_allocated_width(run.view) == w && gtk_widget_get_allocated_height(run.view) == h &&
+         gtk_widget_get_allocated_width(run.overlay) == w && gtk_widget_get_allocated_height(run.overlay) == h;
+}
+
+// The run ends when the page has reported and the view has followed the window's shrinking.
+void quitWhenDone() {
+  if (run.finalCallSeen && run.shrunk) quit();
+}
+
+void onViewAllocated(GtkWidget*, GdkRectangle*, gpointer) {
+  if (!run.shrunk && viewCoversOverlay(smallWidth, smallHeight)) {
+    run.shrunk = true;
+    quitWhenDone();
+  }
+}
 
 // --- the event handler ---
 
@@ -214,6 +239,7 @@ void ELIB_CALL callNative(Handle args, Handle ret) {
   } else if (step == "hello") {
     run.loaded = Clock::now();
     run.helloSeen = true;
+    run.filled = viewCoversOverlay(width, height);
     check(argument == helloText, "the first call's text arrives unchanged (UTF-8): " + argument);
     // A short buffer gets the first bytes and a terminator after them.
     char buffer[8];
@@ -223,34 +249,39 @@ void ELIB_CALL callNative(Handle args, Handle ret) {
     run.reply = "{\"echo\":" + argument + "}";
     run.api.elibSetJsRetValString(ret, run.reply.c_str());
   } else if (step == "benchdone") {
-    run.pageMeanMs = std::stod(member(argument, "ms").empty() ? "0" : member(argument, "ms")) / benchCalls;
+    run.pageMeanMs = std::strtod(member(argument, "ms").c_str(), nullptr) / benchCalls;
     run.api.elibSetJsRetValString(ret, "{}");
     g_idle_add([](gpointer) -> gboolean { return sendNextCase(), G_SOURCE_REMOVE; }, nullptr);
+    gtk_window_resize(GTK_WINDOW(run.window), smallWidth, smallHeight);
   } else if (step == "final") {
     run.finalCallSeen = true;
     size_t bar = argument.find('|');
     run.hashSeen = argument.substr(6, bar - 6);
     run.titleSeen = argument.substr(bar + 1);
     run.api.elibSetJsRetValString(ret, "{}");
-    quit();
+    quitWhenDone();
   } else {
     check(false, "unexpected page call: " + argument);
     run.api.elibSetJsRetValString(ret, "{}");
   }
 }
 
-const char* const pageSource = R"(<!doctype html>
+std::string pageSource() {
+  return std::string(R"(<!doctype html>
 <meta charset="utf-8"><title>start</title>
 <script>
 addEventListener('load', function () {
-  document.title = $call('{"step":"hello","text":"中文 ✓ 😀"}');
-  var n = 1000, t = performance.now();
+  document.title = $call(')") +
+         helloText + R"(');
+  var n = )" + std::to_string(benchCalls) +
+         R"(, t = performance.now();
   for (var i = 0; i < n; i++) $call('{"step":"bench"}');
   var ms = performance.now() - t;
   $call('{"step":"benchdone","ms":"' + ms + '"}');
 });
 </script>
 )";
+}
 
 bool resolveExports(const char* path) {
   void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
@@ -298,16 +329,17 @@ int main(int argc, char** argv) {
   // The program's working directory is its folder; the settings name folders relative to it.
   g_autofree char* dir = g_dir_make_tmp("webkit_harness_XXXXXX", nullptr);
   std::filesystem::path root = dir;
-  std::filesystem::current_path(root);
-  std::ofstream(root / "page.html", std::ios::binary) << pageSource;
+  std::error_code error;
+  std::filesystem::current_path(root, error);
+  std::ofstream(root / "page.html", std::ios::binary) << pageSource();
   g_autofree char* uri = g_filename_to_uri((root / "page.html").c_str(), nullptr, nullptr);
   run.pageUrl = uri;
 
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 640, 480);
-  GtkWidget* overlay = gtk_overlay_new();
-  gtk_container_add(GTK_CONTAINER(window), overlay);
-  gtk_widget_show_all(window);
+  run.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(run.window), width, height);
+  run.overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(run.window), run.overlay);
+  gtk_widget_show_all(run.window);
 
   for (int i = 0; i < 5; ++i) {
     Wrapper prototype{classTables[i], 0};
@@ -323,11 +355,15 @@ int main(int argc, char** argv) {
         "the appended switch reads back");
   check(api.elibAddJavaScriptFunctions("$call", &callNative) == 1, "$call registers");
 
-  check(api.elibCreateBrowser(run.pageUrl.c_str(), reinterpret_cast<intptr_t>(overlay), 0, 0, 0, 0, 640, 480) == 1,
+  check(api.elibCreateBrowser(run.pageUrl.c_str(), reinterpret_cast<intptr_t>(run.overlay), 0, 0, 0, 0, width,
+                              height) == 1,
         "elibCreateBrowser succeeds");
   check(run.browserCalls == 1 && run.browser != 0, "operation 10 reports one browser");
   host::WindowHandle browserWindow = api.elibGetWindowHandle(run.browser);
-  check(browserWindow != 0, "the browser has a window handle");
+  run.view = reinterpret_cast<GtkWidget*>(browserWindow);
+  check(run.view && gtk_widget_get_parent(run.view) == run.overlay, "the browser's window is a child of the overlay");
+  if (!run.view) run.view = run.overlay;  // keeps the allocation checks harmless
+  g_signal_connect(run.view, "size-allocate", G_CALLBACK(onViewAllocated), nullptr);
   Wrapper found{tableOf(host::BrowserClass), 0};
   api.elibGetBrowserObject(browserWindow, &found);
   check(found.handle == run.browser, "elibGetBrowserObject finds the browser by its window");
@@ -342,6 +378,8 @@ int main(int argc, char** argv) {
   gtk_main();
 
   check(run.helloSeen, "the page's first call arrived");
+  check(run.filled, "the view covers the overlay once the page has loaded");
+  check(run.shrunk, "the view follows the window as it shrinks");
   check(run.finalCallSeen && run.titleSeen == run.reply, "the reply reached the page: " + run.titleSeen);
   check(run.finalCallSeen && run.hashSeen.empty(), "the page did not move: " + run.hashSeen);
   check(int(run.benchArrivals.size()) == benchCalls, "all timed calls arrived");
@@ -354,9 +392,8 @@ int main(int argc, char** argv) {
 
   report();
   api.elibRelease(run.frame.handle, host::FrameClass);
-  std::error_code ignored;
-  std::filesystem::current_path("/", ignored);
-  std::filesystem::remove_all(root, ignored);
+  std::filesystem::current_path("/", error);
+  std::filesystem::remove_all(root, error);
   for (auto& f : run.failures) std::printf("FAIL: %s\n", f.c_str());
   std::printf("%s\n", run.failures.empty() ? "webkit host: all checks passed" : "webkit host: FAILED");
   return run.failures.empty() ? 0 : 1;

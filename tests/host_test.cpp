@@ -1,0 +1,220 @@
+// The wrappers, the event handler and the navigation filter, against the test host library
+// loaded the way the program loads it; the host's log shows what reached it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "bridge/trace.h"
+#include "bridge/window_command.h"
+#include "common/globals.h"
+#include "dropimport/navigation.h"
+#include "host/browser_events.h"
+#include "host/wrappers.h"
+
+namespace {
+
+struct HostObject {
+  const void* const* table;
+  host::Handle handle;
+};
+
+// Gives a wrapper a handle, as the library does when it fills one.
+void setHandle(CefObject& w, host::Handle h) { reinterpret_cast<HostObject&>(w).handle = h; }
+
+std::vector<std::string> traces;
+void watch(TraceLevel level, const std::string& text) {
+  traces.push_back((level == TraceLevel::Info ? "info " : "error ") + text);
+}
+
+class Host : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(host::openInstaller(STAGE_DIR)); }
+
+  void SetUp() override {
+    log_ = ::testing::TempDir() + "vantrell_host_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+    std::remove(log_.c_str());
+#ifdef _WIN32
+    _putenv_s("VANTRELL_TESTHOST_LOG", log_.c_str());
+#else
+    setenv("VANTRELL_TESTHOST_LOG", log_.c_str(), 1);
+#endif
+  }
+
+  // The host's log since the test began, without the class registrations of new wrappers.
+  std::vector<std::string> calls() const {
+    std::ifstream in(log_, std::ios::binary);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("elibNewClass", 0) != 0) out.push_back(line);
+    return out;
+  }
+
+  std::string log_;
+};
+
+}  // namespace
+
+TEST_F(Host, CopiesTakeTheirOwnReferenceAndDestructionReleases) {
+  {
+    CefFrame frame;
+    setHandle(frame, 7);
+    CefFrame copy(frame);
+    EXPECT_EQ(copy.handle(), 7);
+  }
+  { CefBrowser empty; CefBrowser emptyCopy(empty); }
+  EXPECT_EQ(calls(), (std::vector<std::string>{"elibAddRef 7 32003", "elibRelease 7 32003", "elibRelease 7 32003"}));
+}
+
+TEST_F(Host, EmptyWrappersCallNothing) {
+  CefBrowser browser;
+  CefFrame frame = browser.mainFrame();
+  EXPECT_TRUE(frame.isEmpty());
+  EXPECT_EQ(browser.windowHandle(), 0);
+  EXPECT_EQ(frame.url(), "");
+  frame.executeJavaScript("x()");
+  CefRequest request;
+  EXPECT_EQ(request.url(), "");
+  CefCommandLine line;
+  line.appendSwitchWithValue("--a", "b");
+  std::string slot = "kept";
+  EXPECT_FALSE(CefScriptResult().execute("1", 0, slot));
+  EXPECT_EQ(slot, "kept");
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(Host, MethodsPassTheHandleFirst) {
+  {
+    CefCommandLine line;
+    setHandle(line, 9);
+    line.appendSwitchWithValue("--disable-web-security", "enabled");
+    CefFrame frame;
+    setHandle(frame, 11);
+    frame.executeJavaScript("f({})");
+  }
+  EXPECT_EQ(calls(), (std::vector<std::string>{"elibAddCmdAppendSwitchWithValue 9 \"--disable-web-security\" \"enabled\"",
+                                               "elibExecuteJavaScript 11 \"f({})\"", "elibRelease 11 32003",
+                                               "elibRelease 9 32001"}));
+}
+
+TEST_F(Host, RequestCreateReleasesTheOldHandleFirst) {
+  CefRequest request;
+  setHandle(request, 21);
+  EXPECT_TRUE(request.create("http://a/", "GET", "", "", ""));
+  const host::Handle made = request.handle();
+  EXPECT_NE(made, 0);
+  EXPECT_FALSE(request.create("", "", "", "", ""));
+  EXPECT_TRUE(request.isEmpty());
+  std::vector<std::string> c = calls();
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[0], "elibRelease 21 32004");
+  EXPECT_EQ(c[2], "elibRelease " + std::to_string(made) + " 32004");
+  EXPECT_EQ(c[3], "elibCreateRequest \"\" -> 0");
+}
+
+TEST_F(Host, ScriptResultsByKind) {
+  CefScriptResult result;
+  setHandle(result, 31);
+  std::string slot = "before";
+  EXPECT_TRUE(result.execute("abc", 0, slot));
+  EXPECT_EQ(slot, "3");
+  EXPECT_TRUE(result.execute("text", 1, slot));
+  EXPECT_EQ(slot, "text");
+  EXPECT_TRUE(result.execute("empty", 1, slot));
+  EXPECT_EQ(slot, "text");  // an empty string leaves the slot, but is still freed
+  EXPECT_FALSE(result.execute("", 1, slot));
+  std::vector<std::string> c = calls();
+  EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const std::string& l) { return l.rfind("elibFreeString", 0) == 0; }), 2);
+  EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const std::string& l) { return l.rfind("elibGetString", 0) == 0; }), 3);
+}
+
+TEST_F(Host, TablesListTheMethodsInOrder) {
+  CefBrowser browser;
+  CefFrame frame;
+  setHandle(frame, 41);
+  // Method N sits at table entry N - 1; the library calls them by that position.
+  using IsEmpty = int32_t(ELIB_CALL*)(CefObject*);
+  EXPECT_EQ(reinterpret_cast<IsEmpty>(browser.table()[3])(&browser), 1);
+  EXPECT_EQ(reinterpret_cast<IsEmpty>(frame.table()[3])(&frame), 0);
+  using MainFrame = void(ELIB_CALL*)(CefBrowser*, CefFrame*);
+  alignas(CefFrame) unsigned char space[sizeof(CefFrame)];
+  reinterpret_cast<MainFrame>(browser.table()[13])(&browser, reinterpret_cast<CefFrame*>(space));
+  EXPECT_TRUE(reinterpret_cast<CefFrame*>(space)->isEmpty());
+  reinterpret_cast<CefFrame*>(space)->~CefFrame();
+  using Run = void(ELIB_CALL*)(CefFrame*, const char*);
+  reinterpret_cast<Run>(frame.table()[11])(&frame, "g()");
+  EXPECT_EQ(calls().front(), "elibExecuteJavaScript 41 \"g()\"");
+}
+
+TEST_F(Host, EventsAnswerWithFixedResults) {
+  const void* const* t = browserEvents.table;
+  using Op2 = int32_t(ELIB_CALL*)(BrowserEvents*, intptr_t, intptr_t);
+  using Op5 = int32_t(ELIB_CALL*)(BrowserEvents*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
+  using Op1 = int32_t(ELIB_CALL*)(BrowserEvents*, intptr_t);
+  using Op7 = int32_t(ELIB_CALL*)(BrowserEvents*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
+  EXPECT_EQ(reinterpret_cast<Op2>(t[18 + 1])(&browserEvents, 5, 6), 1);
+  EXPECT_EQ(reinterpret_cast<Op5>(t[9 + 1])(&browserEvents, 1, 2, 3, 4, 5), 0);
+  EXPECT_EQ(reinterpret_cast<Op1>(t[11 + 1])(&browserEvents, 1), 0);
+  EXPECT_EQ(reinterpret_cast<Op5>(t[19 + 1])(&browserEvents, 1, 2, 3, 4, 5), 0);
+  EXPECT_EQ(reinterpret_cast<Op7>(t[22 + 1])(&browserEvents, 1, 2, 3, 4, 13, 6, 7), 0);
+
+  // Operation 10 remembers the browser's window; operation 3 hands the address on.
+  CefBrowser browser;
+  using Op10 = void(ELIB_CALL*)(BrowserEvents*, CefBrowser*);
+  reinterpret_cast<Op10>(t[10 + 1])(&browserEvents, &browser);
+  EXPECT_EQ(browserWindowHandle, 0);
+  CefRequest request;
+  using Op3 = int32_t(ELIB_CALL*)(BrowserEvents*, intptr_t, intptr_t, CefRequest*, intptr_t, intptr_t);
+  EXPECT_EQ(reinterpret_cast<Op3>(t[3 + 1])(&browserEvents, 0, 0, &request, 0, 0), 1);  // no address: cancelled
+}
+
+TEST(DecodeUrl, PercentEscapes) {
+  const struct { const char* in; const char* out; } cases[] = {
+      {"file:///C:/a%20b/x.txt", "file:///C:/a b/x.txt"},
+      {"%E4%B8%AD%e6%96%87.txt", "中文.txt"},
+      {"100%", "100%"},
+      {"a%2", "a%2"},
+      {"%zz%41", "%zzA"},
+      {"%%41", "%A"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeUrl(c.in, true), c.out) << c.in;
+  EXPECT_EQ(decodeUrl("%41%", false), "A%");
+}
+
+TEST(FilterNavigation, Verdicts) {
+#ifdef _WIN32
+  setRunDirectory("C:\\Tools\\Menu");
+  EXPECT_EQ(pageUrl, "file:///C:/Tools/Menu/App/index.html");
+  const char* local = "file:///C:/Tools/Menu/App/x.HTML";
+  const char* dropped = "file:///D:/x.html";
+#else
+  setRunDirectory("/opt/Tools/Menu");
+  EXPECT_EQ(pageUrl, "file:///opt/Tools/Menu/App/index.html");
+  const char* local = "file:///opt/Tools/Menu/App/x.HTML";
+  const char* dropped = "file:///srv/x.html";
+#endif
+  traces.clear();
+  setTraceObserver(watch);
+  EXPECT_EQ(filterNavigation(pageUrl), 0);
+  EXPECT_EQ(traces, std::vector<std::string>{"info 载入 APP 主界面"});
+  const std::pair<std::string, int> cases[] = {
+      {"https://example.com/", 1}, {"about:blank", 1}, {"FILE:///x", 1}, {"chrome-devtools://x", 0},
+      {local, 0},                  {std::string(dropped) + "#a", 0},   {std::string(dropped) + "?a", 0},
+  };
+  for (const auto& [address, verdict] : cases) EXPECT_EQ(filterNavigation(address), verdict) << address;
+  traces.clear();
+  browserWindowHandle = 0;
+  EXPECT_EQ(filterNavigation(dropped), 1);
+  setTraceObserver(nullptr);
+  ASSERT_EQ(traces.size(), 2u);
+  EXPECT_EQ(traces[1], "error _拖放文件处理_ : 浏览器句柄 is null.");
+}
+
+TEST(WindowCommand, CentringTruncatesTowardZero) {
+  EXPECT_EQ(centred(1366, 481), 442);
+  EXPECT_EQ(centred(1920, 480), 720);
+  EXPECT_EQ(centred(1080, 320), 380);
+  EXPECT_EQ(centred(400, 481), -40);
+}
