@@ -5,6 +5,7 @@
 #include "bridge/dispatch.h"
 
 #include "bridge/db_command.h"
+#include "bridge/drag_command.h"
 #include "bridge/js_call.h"
 #include "bridge/window_command.h"
 #include "bridge/trace.h"
@@ -20,7 +21,7 @@ const CommandClass commandClasses[] = {
     {"Network", nullptr},
     {"Window", windowCommand},
     {"DB", dbCommand},
-    {"Drag", nullptr},
+    {"Drag", dragCommand},
     {"Runtime", nullptr},
 };
 

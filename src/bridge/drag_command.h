@@ -1,0 +1,7 @@
+// The page's Drag commands: naming the page function that receives dropped items.
+#pragma once
+#include <string>
+
+#include "bridge/json_map.h"
+
+std::string dragCommand(const std::string& fnName, const JsonMap& params);
