@@ -78,10 +78,14 @@
     var name = String(item.name || '?');
     var hash = 0;
     for (var i = 0; i < name.length; i++) hash = (hash * 31 + name.charCodeAt(i)) >>> 0;
-    var letter = item.webpage === '1' ? '🌐' : name.charAt(0).toUpperCase();
+    var fill = palette[hash % palette.length];
+    var mark = item.webpage === '1'
+      ? "<g fill='none' stroke='white' stroke-width='1.8'><circle cx='20' cy='20' r='10'/><ellipse cx='20' cy='20' rx='4.5' ry='10'/>" +
+        "<path d='M10 20h20M12 14.5h16M12 25.5h16'/></g>"
+      : "<text x='20' y='27' font-size='19' text-anchor='middle' fill='white' font-family='sans-serif'>" +
+        name.charAt(0).toUpperCase().replace(/[<&'"]/g, '') + '</text>';
     var svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 40'><rect width='40' height='40' rx='9' fill='" +
-      palette[hash % palette.length] + "'/><text x='20' y='27' font-size='19' text-anchor='middle' fill='white' " +
-      "font-family='sans-serif'>" + letter.replace(/[<&'"]/g, '') + '</text></svg>';
+      fill + "'/>" + mark + '</svg>';
     return 'data:image/svg+xml;utf8,' + encodeURIComponent(svg);
   }
 

@@ -16,6 +16,7 @@ rm -rf "$work" && mkdir -p "$work"
 # A program folder with a space and Chinese characters in its name.
 dir="$work/程序 目录"
 cp -r "$stage" "$dir"
+rm -rf "$dir/Bin"  # a fresh install
 mkdir -p "$dir/App" "$work/elsewhere"
 echo '<html></html>' > "$dir/App/x.html"
 cp "$dir/App/x.html" "$work/elsewhere/x.html"
@@ -26,7 +27,9 @@ run() {  # log, script, [extra environment...]: runs the program until it ends (
   local log=$1 script=$2
   shift 2
   rm -f "$log"
-  env VANTRELL_TESTHOST_LOG="$log" VANTRELL_TESTHOST_SCRIPT="$script" "$@" \
+  # Its own runtime folder: the instance lock of other tests running at once is not ours.
+  mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+  env VANTRELL_TESTHOST_LOG="$log" VANTRELL_TESTHOST_SCRIPT="$script" XDG_RUNTIME_DIR="$work/runtime" "$@" \
     timeout 60 $emulator "$dir/$program" >/dev/null 2>&1
 }
 
@@ -65,10 +68,17 @@ state
 call {"className":"Window","fnName":"close"}
 STEPS
 
-session() {  # runs the given function inside its own X server (and WM on linux)
-  xvfb-run -a -s "-screen 0 ${SCREEN_SIZE}x24" bash -c "$(declare -f run); $(declare -p dir program emulator work); \
+session() {  # runs the given commands inside their own X server (and WM on linux)
+  local body="$(declare -f run); $(declare -p dir program emulator work); \
     if [ -z \"$emulator\" ] && command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=\$!; sleep 0.5; fi; \
     $1; [ -n \"\${wm:-}\" ] && kill \$wm; true"
+  # Wine's desktop process serves every program of its server on the display it started on:
+  # under Wine, keep to the display the tests already have.
+  if [ -n "$emulator" ] && [ -n "${DISPLAY:-}" ]; then
+    bash -c "$body"
+  else
+    xvfb-run -a -s "-screen 0 ${SCREEN_SIZE}x24" bash -c "$body"
+  fi
 }
 
 session "run '$work/main.log' '$work/main.steps'"

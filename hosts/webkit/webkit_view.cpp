@@ -8,6 +8,7 @@
 // Then come the exports that act on a browser or a frame.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -212,6 +213,18 @@ void evaluate(WebKitWebView* view, const char* script) {
   if (view && script) webkit_web_view_evaluate_javascript(view, script, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+// For end-to-end tests: the script file named by VANTRELL_WEBKIT_TEST_SCRIPT runs in the page
+// once, when the first page has loaded.
+void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  static bool done = false;
+  const char* path = std::getenv("VANTRELL_WEBKIT_TEST_SCRIPT");
+  if (event != WEBKIT_LOAD_FINISHED || done || !path || !*path) return;
+  done = true;
+  gchar* text = nullptr;
+  if (g_file_get_contents(path, &text, nullptr, nullptr)) evaluate(view, text);
+  g_free(text);
+}
+
 }  // namespace
 }  // namespace wk
 
@@ -234,6 +247,9 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, WindowHandle parent,
   webkit_user_content_manager_add_script(content, script);
 
   g_autoptr(WebKitSettings) settings = webkit_settings_new();
+  // Under a test script the page's console goes to standard output, where the test reads it.
+  const char* testScript = std::getenv("VANTRELL_WEBKIT_TEST_SCRIPT");
+  if (testScript && *testScript) g_object_set(settings, "enable-write-console-messages-to-stdout", TRUE, nullptr);
   if (hasSwitch("disable-web-security")) {
     // The nearest WebKit has to that switch: a file:// page may read any address.
     g_object_set(settings, "allow-file-access-from-file-urls", TRUE, "allow-universal-access-from-file-urls", TRUE,
@@ -252,6 +268,7 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, WindowHandle parent,
   gtk_widget_set_valign(widget, GTK_ALIGN_FILL);
   g_signal_connect(widget, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
   g_signal_connect(widget, "destroy", G_CALLBACK(onViewDestroyed), nullptr);
+  g_signal_connect(widget, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
   gtk_container_add(GTK_CONTAINER(container), widget);
   if (gtk_widget_get_parent(widget) != container) return 0;
   gtk_widget_show(widget);

@@ -1,0 +1,45 @@
+// Runs in the shipped page once it has loaded (see page_test.sh): drives the page as a user
+// would and reports what it sees on the console, one "REPORT" line per fact.
+(function () {
+  function report(text) { console.log('REPORT ' + text); }
+  function texts(selector) {
+    return Array.prototype.map.call(document.querySelectorAll(selector), function (e) { return e.textContent; });
+  }
+  var v = window.vantrell;
+  report('menus ' + texts('#menus li .name').join(','));
+
+  // A category through the "new category" dialog.
+  document.getElementById('btn-add-menu').click();
+  document.querySelector('#dialog-body input').value = '测试分类';
+  document.getElementById('dialog-ok').click();
+  report('selected ' + texts('#menus li.selected .name').join(','));
+
+  // A dropped program, as the drop callback hands it over, and a web page through its dialog.
+  window.vantrellDrop({ webpage: '0', param: '-x', route: '/usr/bin/', name: "Tom's 编辑器", exec: 'true',
+                        className: 'NULL', execNum: 0, icon: '0' });
+  document.getElementById('btn-add-web').click();
+  var inputs = document.querySelectorAll('#dialog-body input');
+  inputs[0].value = '新闻';
+  inputs[1].value = 'https://example.com/news/today';
+  document.getElementById('dialog-ok').click();
+  report('items ' + texts('#grid .item .label').join(','));
+
+  // Adding the same name again is refused, and the user is told.
+  window.vantrellDrop({ webpage: '0', param: '', route: '/usr/bin/', name: '新闻', exec: 'x', className: 'NULL',
+                        execNum: 0, icon: '0' });
+  report('toast ' + (document.getElementById('toast').hidden ? '' : document.getElementById('toast').textContent));
+
+  // Search filters as one types.
+  var search = document.getElementById('search');
+  search.value = 'tom';
+  search.dispatchEvent(new Event('input'));
+  report('search ' + texts('#grid .item .label').join(','));
+  search.value = '';
+  search.dispatchEvent(new Event('input'));
+
+  // A navigation the page starts itself: cancelled, so the page stays.
+  setTimeout(function () {
+    location.href = 'https://example.com/elsewhere';
+    setTimeout(function () { report('still ' + location.protocol); report('done'); }, 500);
+  }, 100);
+})();

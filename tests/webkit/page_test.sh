@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The shipped program on the WebKitGTK host, end to end, on its own X display: the page
+# loads and shows the categories, adds a category, a dropped item and a web page through its
+# own controls (stored in Bin/Data.db), a navigation it starts is cancelled, a file dragged
+# onto the window reaches the navigation filter, and the window sits centred on the screen.
+# Usage: page_test.sh WORKDIR STAGEDIR DRAG_SOURCE   (run inside an X session with a WM)
+set -u
+work=$1 stage=$2 dragsource=$3
+fail=0
+check() {
+  if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
+}
+rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
+rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
+echo "dropped" > "$work/dropped file.txt"
+out="$work/stdout" log="$work/host.log"
+
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"  # an instance lock of its own
+XDG_RUNTIME_DIR="$work/runtime" VANTRELL_TESTHOST_LOG="$log" VANTRELL_WEBKIT_TEST_SCRIPT="$(dirname "$0")/page_test.js" \
+  "$work/prog/Vantrell" > "$out" 2>&1 &
+program=$!
+for _ in $(seq 150); do grep -q 'REPORT done' "$out" 2>/dev/null && break; sleep 0.2; done
+
+# The window: 760 x 480, centred on a 1366 x 768 screen.
+wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
+geometry=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/ *Position: \([0-9]*,[0-9]*\).*/\1/p')
+check "window centred" "303,144" "$geometry"
+
+# A real drag from another window onto the item grid.
+"$dragsource" "$work/dropped file.txt" & source=$!
+sleep 1
+xdotool mousemove 100 50 mousedown 1
+for x in 150 250 400 600 700 750; do xdotool mousemove "$x" 400; sleep 0.15; done
+xdotool mouseup 1
+sleep 1.5
+kill "$source" 2>/dev/null
+
+import -window root "$work/screen.png" 2>/dev/null
+kill "$program" 2>/dev/null
+wait "$program" 2>/dev/null
+
+report() { sed -n "s/.*REPORT $1 //p" "$out" | head -n 1; }
+check "default categories shown" "本地游戏,通用工具,网络应用,学习软件" "$(report menus)"
+check "new category selected" "测试分类" "$(report selected)"
+check "dropped item and web page listed" "Tom's 编辑器,新闻" "$(report items)"
+check "a taken name is reported" "无法添加“新闻”" "$(report toast)"
+check "search filters" "Tom's 编辑器" "$(report search)"
+check "page stays after its own navigation" "file:" "$(report still)"
+db="$work/prog/Bin/Data.db"
+check "stored category" "测试分类" "$(sqlite3 "$db" "select className from menuList where className='测试分类'")"
+check "stored items" "Tom's 编辑器|/usr/bin/|true|-x|测试分类|假|1
+新闻|https://example.com/news/|today||测试分类|真|2" \
+  "$(sqlite3 "$db" 'select name, route, exec, param, className, webpage, icon from itemList order by id')"
+check "https navigation cancelled" "1" "$(grep -c 'navigation "https://example.com/elsewhere" cancelled' "$log")"
+check "dragged file reached the filter and was cancelled" "1" \
+  "$(grep -c 'navigation "file://'"$work"'/dropped%20file.txt" cancelled' "$log")"
+exit $fail
