@@ -160,13 +160,29 @@ TEST(ScriptJson, ReusedEnginesLookFresh) {
   ASSERT_TRUE(k.parse("{a:typeof ary,b:typeof key,c:typeof v,d:typeof get__count}"));
   EXPECT_EQ(k.stringify(), "{\"a\":\"undefined\",\"b\":\"undefined\",\"c\":\"undefined\",\"d\":\"function\"}");
   // Script that changes what every engine shares is never seen by a later one.
-  for (const char* text : {"(Object.prototype.leak=1,{})", "(String.prototype.toJSON=null,{})",
-                           "(JSON.stringify=function(){return 'x'},{})", "(da2=1,{})"}) {
-    { ScriptJson dirty; dirty.parse(text); }
+  // So does one that writes through a path, evaluates a JSON string as script, or breaks
+  // out of a quoted value.
+  using Use = void (*)(ScriptJson&);
+  const Use uses[] = {
+      [](ScriptJson& j) { j.parse("(Object.prototype.leak=1,{})"); },
+      [](ScriptJson& j) { j.parse("(String.prototype.toJSON=null,{})"); },
+      [](ScriptJson& j) { j.parse("(JSON.stringify=function(){return 'x'},{})"); },
+      [](ScriptJson& j) { j.parse("(da2=1,{})"); },
+      [](ScriptJson& j) { j.set("constructor.prototype.leak", "1", true); },
+      [](ScriptJson& j) { j.setExpr("x", "\"da2=1\""); },
+      [](ScriptJson& j) { j.set("x", "'+(da2=1)+'", false); },
+      [](ScriptJson& j) { j.push("(da2=1)", "list", true); },
+      [](ScriptJson& j) { j.push("a", "constructor.prototype.leak", false); },
+  };
+  for (Use use : uses) {
+    { ScriptJson dirty; use(dirty); }
     ScriptJson next;
     ASSERT_TRUE(next.parse("{\"s\":\"t\"}"));
-    EXPECT_EQ(next.stringify(), "{\"s\":\"t\"}") << text;
-    EXPECT_EQ(next.getText("leak", false), "") << text;
-    EXPECT_EQ(next.typeOf("da2"), JsonType::Null) << text;
+    EXPECT_EQ(next.stringify(), "{\"s\":\"t\"}");
+    EXPECT_EQ(next.getText("leak", false), "");
+    EXPECT_EQ(next.getText("toString.leak", false), "");
+    ScriptJson probe;
+    ASSERT_TRUE(probe.parse("{a:typeof da2}"));
+    EXPECT_EQ(probe.getText("a", false), "undefined");
   }
 }

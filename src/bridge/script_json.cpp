@@ -3,8 +3,9 @@
 // The engine script (resources/engine.js, embedded at build time) provides the serializer
 // and the member counter. parse always works in a fresh engine. Making one is most of the
 // cost of a page call, so engines are reused when that cannot be told apart from a fresh one:
-// an engine stays "clean" while everything evaluated in it was a JSON text or a read of the
-// value, which leave nothing behind but the value and a few helper variables. A clean engine
+// an engine stays "clean" while everything evaluated in it was a JSON text, a read of the
+// value or a literal written to one of its own members, which leave nothing behind but the
+// value and a few helper variables. A clean engine
 // whose last user is gone goes to a per-thread pool and is reset (value and helpers) when
 // taken again; any other engine is destroyed.
 #include "bridge/script_json.h"
@@ -32,6 +33,24 @@ bool readOnlyPath(const std::string& path) {
   for (unsigned char c : path)
     if (!(std::isalnum(c) || c == '_' || c == '$' || c == '.' || c == '[' || c == ']')) return false;
   return true;
+}
+
+// A write to one member of the value itself (never through it to what engines share).
+bool ownMember(const std::string& path) {
+  if (path.empty() || std::isdigit(static_cast<unsigned char>(path[0]))) return false;
+  for (unsigned char c : path)
+    if (!(std::isalnum(c) || c == '_' || c == '$')) return false;
+  return true;
+}
+
+// A value placed between single quotes stays one string literal when it holds no quote.
+bool quotedLiteral(const std::string& value) { return value.find('\'') == std::string::npos; }
+
+// eval() of anything but a string hands back its argument: a JSON object, array, number or
+// literal runs no code. A JSON string would be run as script.
+bool evalLiteral(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t\r\n");
+  return isJsonText(text) && first != std::string::npos && text[first] != '"';
 }
 
 }  // namespace
@@ -95,7 +114,7 @@ bool ScriptJson::parse(const std::string& text) {
 std::string ScriptJson::stringify() { return evalText("JSON.stringify(" + name_ + ")"); }
 
 void ScriptJson::set(const std::string& path, const std::string& value, bool asExpression) {
-  touch(false);
+  touch(ownMember(path) && (asExpression ? value.empty() || evalLiteral(value) : quotedLiteral(value)));
   if (asExpression)
     eval(dotted(path) + "= eval(" + (value.empty() ? std::string("{}") : value) + ")");
   else
@@ -103,12 +122,12 @@ void ScriptJson::set(const std::string& path, const std::string& value, bool asE
 }
 
 void ScriptJson::setExpr(const std::string& path, const std::string& expression) {
-  touch(false);
+  touch(ownMember(path) && evalLiteral(expression));
   eval(dotted(path) + "= eval(" + expression + ")");
 }
 
 void ScriptJson::setNumber(const std::string& path, double number) {
-  touch(false);
+  touch(ownMember(path));
   eval(dotted(path) + "=" + numberText(number));
 }
 
@@ -146,7 +165,7 @@ int ScriptJson::count(const std::string& path) {
 }
 
 void ScriptJson::push(const std::string& value, const std::string& path, bool asExpression) {
-  touch(false);
+  touch((path.empty() || ownMember(path)) && (asExpression ? isJsonText(value) : quotedLiteral(value)));
   std::string r = dottedOrRoot(path), q = asExpression ? "" : "'";
   eval("if (Object.prototype.toString.call(" + r + ") != '[object Array]') { " + r +
        "=new Array();} " + r + ".push(" + q + value + q + ")");
@@ -192,7 +211,6 @@ void ScriptJson::removeAt(const std::string& path) {
 }
 
 void ScriptJson::reset(int type) {
-  touch(false);
   if (type == JsonType::Null || type == JsonType::Object)
     eval("var " + name_ + "={}");
   else if (type == JsonType::Array)
@@ -243,6 +261,5 @@ int ScriptJson::typeOf(const std::string& path) {
 }
 
 void ScriptJson::clear() {
-  touch(false);
   eval(name_ + "={}");
 }
