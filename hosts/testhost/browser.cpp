@@ -47,7 +47,7 @@ int32_t twoCall(const std::string& text, char* buffer, int32_t capacity) {
 
 void makeBrowserWindow(intptr_t parent, int width, int height) {
 #ifdef _WIN32
-  HWND child = CreateWindowExA(0, "STATIC", "browser", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
+  HWND child = CreateWindowExA(0, "STATIC", "browser", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width, height,
                                reinterpret_cast<HWND>(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
   browserWindow = reinterpret_cast<intptr_t>(child);
 #else

@@ -106,6 +106,12 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       onDestroy();
       return 0;
+    case WM_PARENTNOTIFY:
+      // The browser's window arrives as a child of ours: the splash stays above it until the
+      // page hides it.
+      if (LOWORD(wParam) == WM_CREATE && state.splash && reinterpret_cast<HWND>(lParam) != state.splash)
+        SetWindowPos(state.splash, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      break;
     case WM_RUN_ON_WINDOW_THREAD:
       reinterpret_cast<void (*)(LPARAM)>(wParam)(lParam);
       return 0;
