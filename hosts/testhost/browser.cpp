@@ -37,14 +37,6 @@ F operation(int n) {
   return reinterpret_cast<F>(events->table[n + 1]);
 }
 
-int32_t twoCall(const std::string& text, char* buffer, int32_t capacity) {
-  if (!buffer || capacity <= 0) return int32_t(text.size());
-  size_t n = std::min(text.size(), size_t(capacity));
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return int32_t(n);
-}
-
 void makeBrowserWindow(intptr_t parent, int width, int height) {
 #ifdef _WIN32
   HWND child = CreateWindowExA(0, "STATIC", "browser", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width, height,
@@ -146,7 +138,7 @@ EXPORT void ELIB_CALL elibAddCmdAppendSwitchWithValue(Handle h, const char* name
 EXPORT int32_t ELIB_CALL elibGetRequestURL(Handle h, char* buffer, int32_t capacity) {
   logLine("elibGetRequestURL " + num(h) + " " + num(capacity));
   auto u = requestUrls.find(h);
-  return u == requestUrls.end() ? 0 : twoCall(u->second, buffer, capacity);
+  return u == requestUrls.end() ? 0 : host::writeText(u->second, buffer, capacity);
 }
 
 EXPORT intptr_t ELIB_CALL elibGetWindowHandle(Handle h) {

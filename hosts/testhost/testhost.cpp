@@ -1,18 +1,15 @@
 // Scriptable stand-in for the browser host library.
 //
 // Implements every export of the library and logs each call, in order, to the file named
-// by VANTRELL_TESTHOST_LOG. This file: the log, set-up, wrapper classes and references, page
-// calls and the exports nothing here acts on. browser.cpp: the browser, its window and the
-// event handler; script.cpp: the steps a test scripts. Page calls keep each call's argument
-// and return value under a fresh handle, as the real library does, and call the function the
-// program registered through elibAddJavaScriptFunctions.
+// by VANTRELL_TESTHOST_LOG. This file: set-up, wrapper classes and references, and the
+// exports nothing here acts on. browser.cpp: the browser, its window and the event handler;
+// script.cpp: the steps a test scripts; ../common: the log and the page calls.
 #include "testhost.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 #include "host/host_api.h"
 
@@ -24,69 +21,16 @@ using host::Handle;
 
 namespace {
 
-struct PageCall {
-  std::string argument;
-  std::string result;
-  bool resultSet = false;
-};
-
-std::map<std::string, host::JsFunction> functions;
-std::map<Handle, PageCall> calls;  // arguments and return share one handle per call
 std::map<int32_t, const void* const*> tables;  // class id -> the program's method table
 Handle nextHandleValue = 100;
-std::mutex logMutex;
 
 }  // namespace
-
-std::string num(long long n) { return std::to_string(n); }
-
-std::string quoted(const char* s) { return s ? "\"" + systemToUtf8(s) + "\"" : "null"; }
-
-void logLine(const std::string& line) {
-  const char* path = std::getenv("VANTRELL_TESTHOST_LOG");
-  if (!path || !*path) return;
-  std::lock_guard<std::mutex> lock(logMutex);
-  if (FILE* f = std::fopen(path, "ab")) {
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fputc('\n', f);
-    std::fclose(f);
-  }
-}
-
-#ifdef _WIN32
-static std::string recode(const std::string& s, UINT from, UINT to) {
-  if (s.empty()) return s;
-  int n = MultiByteToWideChar(from, 0, s.data(), int(s.size()), nullptr, 0);
-  std::wstring w(size_t(n), L'\0');
-  MultiByteToWideChar(from, 0, s.data(), int(s.size()), w.data(), n);
-  int m = WideCharToMultiByte(to, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
-  std::string out(size_t(m), '\0');
-  WideCharToMultiByte(to, 0, w.data(), n, out.data(), m, nullptr, nullptr);
-  return out;
-}
-std::string systemToUtf8(const std::string& s) { return recode(s, CP_ACP, CP_UTF8); }
-std::string utf8ToSystem(const std::string& s) { return recode(s, CP_UTF8, CP_ACP); }
-#else
-std::string systemToUtf8(const std::string& s) { return s; }
-std::string utf8ToSystem(const std::string& s) { return s; }
-#endif
 
 Handle newHandle() { return nextHandleValue++; }
 
 HostObject makeObject(int32_t classId, Handle handle) {
   auto t = tables.find(classId);
   return HostObject{t == tables.end() ? nullptr : t->second, handle};
-}
-
-std::string pageCall(const std::string& function, const std::string& argument) {
-  auto f = functions.find(function);
-  if (f == functions.end()) return {};
-  Handle h = newHandle();
-  calls[h] = PageCall{argument, {}, false};
-  f->second(h, h);
-  std::string result = calls[h].result;
-  calls.erase(h);
-  return result;
 }
 
 EXPORT int32_t ELIB_CALL elibVersion() {
@@ -106,76 +50,6 @@ EXPORT void ELIB_CALL elibAddRef(Handle h, int32_t classId) {
 
 EXPORT void ELIB_CALL elibRelease(Handle h, int32_t classId) {
   logLine("elibRelease " + num(h) + " " + num(classId));
-}
-
-EXPORT int32_t ELIB_CALL elibAddJavaScriptFunctions(const char* name, host::JsFunction function) {
-  logLine("elibAddJavaScriptFunctions " + quoted(name));
-  if (!name || !function) return 0;
-  functions[name] = function;
-  return 1;
-}
-
-EXPORT int32_t ELIB_CALL elibGetJsArgc(Handle args) {
-  logLine("elibGetJsArgc " + num(args));
-  return calls.count(args) ? 1 : 0;
-}
-
-// Two-call pattern: the length for a null buffer or capacity 0, else up to `capacity`
-// bytes and a terminator after them.
-EXPORT int32_t ELIB_CALL elibGetJsArgvString(Handle args, int32_t index, char* buffer, int32_t capacity) {
-  logLine("elibGetJsArgvString " + num(args) + " " + num(index) + " " + num(capacity));
-  auto c = calls.find(args);
-  if (c == calls.end() || index != 0) return 0;
-  const std::string& text = c->second.argument;
-  if (!buffer || capacity <= 0) return int32_t(text.size());
-  size_t n = std::min(text.size(), size_t(capacity));
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return int32_t(n);
-}
-
-EXPORT int32_t ELIB_CALL elibGetJsArgvBool(Handle args, int32_t index) {
-  logLine("elibGetJsArgvBool " + num(args) + " " + num(index));
-  return 0;
-}
-
-EXPORT int32_t ELIB_CALL elibGetJsArgvInt(Handle args, int32_t index) {
-  logLine("elibGetJsArgvInt " + num(args) + " " + num(index));
-  auto c = calls.find(args);
-  return c == calls.end() || index != 0 ? 0 : std::atoi(c->second.argument.c_str());
-}
-
-EXPORT double ELIB_CALL elibGetJsArgvDouble(Handle args, int32_t index) {
-  logLine("elibGetJsArgvDouble " + num(args) + " " + num(index));
-  auto c = calls.find(args);
-  return c == calls.end() || index != 0 ? 0.0 : std::atof(c->second.argument.c_str());
-}
-
-static void setResult(const char* what, Handle ret, const std::string& value) {
-  logLine(std::string(what) + " " + num(ret));
-  auto c = calls.find(ret);
-  if (c == calls.end()) return;
-  if (c->second.resultSet) logLine("error: return value set twice for " + num(ret));
-  c->second.result = value;
-  c->second.resultSet = true;
-}
-
-EXPORT void ELIB_CALL elibSetJsRetValString(Handle ret, const char* text) {
-  setResult("elibSetJsRetValString", ret, text ? text : "");
-}
-
-EXPORT void ELIB_CALL elibSetJsRetValBool(Handle ret, int32_t value) {
-  setResult("elibSetJsRetValBool", ret, value ? "true" : "false");
-}
-
-EXPORT void ELIB_CALL elibSetJsRetValInt(Handle ret, int32_t value) {
-  setResult("elibSetJsRetValInt", ret, num(value));
-}
-
-EXPORT void ELIB_CALL elibSetJsRetValDouble(Handle ret, double value) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", value);
-  setResult("elibSetJsRetValDouble", ret, buf);
 }
 
 // Not one of the library's exports: lets a test run script steps without a browser.
@@ -272,11 +146,7 @@ EXPORT int32_t ELIB_CALL elibGetString(intptr_t id, char* buffer, int32_t capaci
   logLine("elibGetString " + num(id) + " " + num(capacity));
   auto s = strings.find(id);
   if (s == strings.end()) return 0;
-  if (!buffer || capacity <= 0) return int32_t(s->second.size());
-  size_t n = std::min(s->second.size(), size_t(capacity));
-  std::memcpy(buffer, s->second.data(), n);
-  buffer[n] = '\0';
-  return int32_t(n);
+  return host::writeText(s->second, buffer, capacity);
 }
 
 EXPORT void ELIB_CALL elibFreeString(intptr_t id) {

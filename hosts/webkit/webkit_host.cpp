@@ -37,16 +37,6 @@ F operation(int n) {
   return table ? reinterpret_cast<F>(const_cast<void*>(table[n + 1])) : nullptr;
 }
 
-// One page call: its argument and the result the program sets; one handle serves as both the
-// arguments handle and the return handle.
-struct PageCall {
-  std::string argument;
-  std::string result;
-  bool resultSet = false;
-};
-std::map<Handle, PageCall> calls;
-std::vector<std::pair<std::string, host::JsFunction>> functions;
-
 Handle commandLineHandle = 0;
 std::string dataDir, cacheDir;
 
@@ -54,7 +44,7 @@ Handle nextHandle() {
   // Skip 0 (no object) and any id still in use after a wrap-around.
   do {
     lastHandle = lastHandle == INT32_MAX ? 1 : lastHandle + 1;
-  } while (objects.count(lastHandle) || calls.count(lastHandle));
+  } while (objects.count(lastHandle) || isPageCall(lastHandle));
   return lastHandle;
 }
 
@@ -70,45 +60,11 @@ std::string stripDashes(const char* name) {
   return s;
 }
 
-PageCall* call(Handle h) {
-  auto c = calls.find(h);
-  return c == calls.end() ? nullptr : &c->second;
-}
-
-void setResult(const char* what, Handle ret, std::string value) {
-  logLine(std::string(what) + " " + num(ret));
-  PageCall* c = call(ret);
-  if (!c) return;
-  if (c->resultSet) logLine("error: return value set twice for " + num(ret));
-  c->result = std::move(value);
-  c->resultSet = true;
-}
-
 }  // namespace
 
 // --- shared helpers ---
 
-std::string num(long long n) { return std::to_string(n); }
-
-std::string quoted(const char* s) { return s ? "\"" + std::string(s) + "\"" : "null"; }
-
-void logLine(const std::string& line) {
-  const char* path = std::getenv("VANTRELL_TESTHOST_LOG");
-  if (!path || !*path) return;
-  if (FILE* f = std::fopen(path, "ab")) {
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fputc('\n', f);
-    std::fclose(f);
-  }
-}
-
-int32_t putText(const std::string& text, char* buffer, int32_t capacity) {
-  if (!buffer || capacity <= 0) return int32_t(text.size());
-  size_t n = std::min(text.size(), size_t(capacity));
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return int32_t(n);
-}
+Handle newObjectHandle() { return nextHandle(); }
 
 Handle newObject(Object o) {
   Handle h = nextHandle();
@@ -188,30 +144,12 @@ void raiseBrowserCreated(Handle h) {
   release(h);
 }
 
-std::string pageCall(const std::string& name, const std::string& argument) {
-  auto f = std::find_if(functions.begin(), functions.end(), [&](auto& p) { return p.first == name; });
-  if (f == functions.end()) return {};
-  Handle h = nextHandle();
-  calls[h] = PageCall{argument, {}, false};
-  f->second(h, h);
-  // The program may have run the main loop meanwhile; look the record up again.
-  auto c = calls.find(h);
-  if (c == calls.end()) return {};
-  std::string result = std::move(c->second.result);
-  calls.erase(c);
-  return result;
-}
-
-std::vector<std::string> functionNames() {
-  std::vector<std::string> names;
-  for (auto& f : functions) names.push_back(f.first);
-  return names;
-}
-
 const std::string& dataDirectory() { return dataDir; }
 const std::string& cacheDirectory() { return cacheDir; }
 
 }  // namespace wk
+
+host::Handle newHandle() { return wk::newObjectHandle(); }
 
 using namespace wk;
 
@@ -254,66 +192,6 @@ EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Setting
   return 1;
 }
 
-EXPORT int32_t ELIB_CALL elibAddJavaScriptFunctions(const char* name, host::JsFunction function) {
-  logLine("elibAddJavaScriptFunctions " + quoted(name));
-  if (!name || !*name || !function) return 0;
-  for (auto& f : functions)
-    if (f.first == name) return f.second = function, 1;
-  functions.emplace_back(name, function);
-  return 1;
-}
-
-// --- page-call arguments and results ---
-
-EXPORT int32_t ELIB_CALL elibGetJsArgc(Handle args) {
-  logLine("elibGetJsArgc " + num(args));
-  return call(args) ? 1 : 0;
-}
-
-EXPORT int32_t ELIB_CALL elibGetJsArgvString(Handle args, int32_t index, char* buffer, int32_t capacity) {
-  logLine("elibGetJsArgvString " + num(args) + " " + num(index) + " " + num(capacity));
-  PageCall* c = call(args);
-  if (!c || index != 0) return 0;
-  return putText(c->argument, buffer, capacity);
-}
-
-EXPORT int32_t ELIB_CALL elibGetJsArgvBool(Handle args, int32_t index) {
-  logLine("elibGetJsArgvBool " + num(args) + " " + num(index));
-  PageCall* c = call(args);
-  if (!c || index != 0) return 0;
-  return c->argument == "true" || std::atof(c->argument.c_str()) != 0.0;
-}
-
-EXPORT int32_t ELIB_CALL elibGetJsArgvInt(Handle args, int32_t index) {
-  logLine("elibGetJsArgvInt " + num(args) + " " + num(index));
-  PageCall* c = call(args);
-  return !c || index != 0 ? 0 : std::atoi(c->argument.c_str());
-}
-
-EXPORT double ELIB_CALL elibGetJsArgvDouble(Handle args, int32_t index) {
-  logLine("elibGetJsArgvDouble " + num(args) + " " + num(index));
-  PageCall* c = call(args);
-  return !c || index != 0 ? 0.0 : std::atof(c->argument.c_str());
-}
-
-EXPORT void ELIB_CALL elibSetJsRetValString(Handle ret, const char* text) {
-  setResult("elibSetJsRetValString", ret, text ? text : "");
-}
-
-EXPORT void ELIB_CALL elibSetJsRetValBool(Handle ret, int32_t value) {
-  setResult("elibSetJsRetValBool", ret, value ? "true" : "false");
-}
-
-EXPORT void ELIB_CALL elibSetJsRetValInt(Handle ret, int32_t value) {
-  setResult("elibSetJsRetValInt", ret, num(value));
-}
-
-EXPORT void ELIB_CALL elibSetJsRetValDouble(Handle ret, double value) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", value);
-  setResult("elibSetJsRetValDouble", ret, buf);
-}
-
 // --- the command line: switches are recorded; webkit_view.cpp maps the ones WebKit knows ---
 
 EXPORT int32_t ELIB_CALL elibGetCmdString(Handle h, char* buffer, int32_t capacity) {
@@ -323,7 +201,7 @@ EXPORT int32_t ELIB_CALL elibGetCmdString(Handle h, char* buffer, int32_t capaci
   std::string text;
   for (auto& [name, value] : o->switches)
     text += (text.empty() ? "--" : " --") + name + (value.empty() ? "" : "=" + value);
-  return putText(text, buffer, capacity);
+  return host::writeText(text, buffer, capacity);
 }
 
 EXPORT int32_t ELIB_CALL elibHasCmdSwitchs(Handle h) {
@@ -344,7 +222,7 @@ EXPORT int32_t ELIB_CALL elibGetCmdSwitchValue(Handle h, const char* name, char*
   std::string key = stripDashes(name), value;
   for (auto& s : o->switches)
     if (s.first == key) value = s.second;  // the last one appended wins
-  return putText(value, buffer, capacity);
+  return host::writeText(value, buffer, capacity);
 }
 
 EXPORT void ELIB_CALL elibAddCmdAppendSwitchWithValue(Handle h, const char* name, const char* value) {
@@ -366,19 +244,19 @@ EXPORT void ELIB_CALL elibAddCmdAppendSwitch(Handle h, const char* name) {
 EXPORT int32_t ELIB_CALL elibGetRequestURL(Handle h, char* buffer, int32_t capacity) {
   logLine("elibGetRequestURL " + num(h) + " " + num(capacity));
   Object* o = object(h, host::RequestClass);
-  return o ? putText(o->url, buffer, capacity) : 0;
+  return o ? host::writeText(o->url, buffer, capacity) : 0;
 }
 
 EXPORT int32_t ELIB_CALL elibGetRequestMethod(Handle h, char* buffer, int32_t capacity) {
   logLine("elibGetRequestMethod " + num(h) + " " + num(capacity));
   Object* o = object(h, host::RequestClass);
-  return o ? putText(o->method, buffer, capacity) : 0;
+  return o ? host::writeText(o->method, buffer, capacity) : 0;
 }
 
 EXPORT int32_t ELIB_CALL elibGetRequestRefererUrl(Handle h, char* buffer, int32_t capacity) {
   logLine("elibGetRequestRefererUrl " + num(h) + " " + num(capacity));
   Object* o = object(h, host::RequestClass);
-  return o ? putText(o->referer, buffer, capacity) : 0;
+  return o ? host::writeText(o->referer, buffer, capacity) : 0;
 }
 
 EXPORT int32_t ELIB_CALL elibGetRequestResourceType(Handle h) {

@@ -1,5 +1,5 @@
-// Shared state of the WebKitGTK host library: the handle table, the page-call records, the
-// program's event handler and the call log. webkit_host.cpp owns this state and the exports
+// Shared state of the WebKitGTK host library: the handle table and the program's event
+// handler (the call log and page calls: ../common). webkit_host.cpp owns this state and the exports
 // that need no browser; webkit_view.cpp owns the WebKit side (view, custom scheme,
 // navigation policy) and the exports that act on a view. Everything runs on the GTK main
 // thread: WebKit delivers scheme requests and policy decisions there, and the program calls
@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "../common/host_common.h"
 #include "host/host_api.h"
-
-#define EXPORT extern "C" __attribute__((visibility("default")))
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -59,23 +58,11 @@ Handle commandLine();
 // Whether the command line holds a switch (leading dashes ignored).
 bool hasSwitch(const std::string& name);
 
-// Runs the registered page function `name` with one text argument and returns the text the
-// program set as its result (empty when none).
-std::string pageCall(const std::string& name, const std::string& argument);
-// Names registered through elibAddJavaScriptFunctions, in order.
-std::vector<std::string> functionNames();
-
 // Data and cache folders from the settings record (absolute, or empty for WebKit's defaults).
 const std::string& dataDirectory();
 const std::string& cacheDirectory();
 
-// Appends one line to the file named by VANTRELL_TESTHOST_LOG, if set.
-void logLine(const std::string& line);
-std::string num(long long n);
-std::string quoted(const char* s);
-
-// Two-call text result: the length for a null buffer or capacity 0, else up to `capacity`
-// bytes and a terminator after them.
-int32_t putText(const std::string& text, char* buffer, int32_t capacity);
+// A fresh handle for an object or a page call.
+Handle newObjectHandle();
 
 }  // namespace wk

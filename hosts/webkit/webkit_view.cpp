@@ -449,14 +449,14 @@ EXPORT int32_t ELIB_CALL elibIsMain(Handle h) {
 
 EXPORT int32_t ELIB_CALL elibGetName(Handle h, char* buffer, int32_t capacity) {
   logLine("elibGetName " + num(h) + " " + num(capacity));
-  return putText("", buffer, capacity);
+  return host::writeText("", buffer, capacity);
 }
 
 EXPORT int32_t ELIB_CALL elibGetURL(Handle h, char* buffer, int32_t capacity) {
   logLine("elibGetURL " + num(h) + " " + num(capacity));
   WebKitWebView* v = viewOf(h, host::FrameClass);
   const char* uri = v ? webkit_web_view_get_uri(v) : nullptr;
-  return putText(uri ? uri : "", buffer, capacity);
+  return host::writeText(uri ? uri : "", buffer, capacity);
 }
 
 // Source and text would come back through visitors the program does not pass; commands and

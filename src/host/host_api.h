@@ -141,4 +141,14 @@ std::string readText(Call call) {
   return buffer;
 }
 
+// Answers a text result with the two-call pattern: the length for a null buffer or capacity
+// 0, else up to `capacity` bytes and a terminator after them.
+inline int32_t writeText(const std::string& text, char* buffer, int32_t capacity) {
+  if (!buffer || capacity <= 0) return int32_t(text.size());
+  size_t n = text.size() < size_t(capacity) ? text.size() : size_t(capacity);
+  for (size_t i = 0; i < n; ++i) buffer[i] = text[i];
+  buffer[n] = '\0';
+  return int32_t(n);
+}
+
 }  // namespace host

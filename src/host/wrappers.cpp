@@ -6,7 +6,8 @@
 // wrapper the caller passes last.
 #include "host/wrappers.h"
 
-#include <cstring>
+
+#include <new>
 
 #include "common/globals.h"
 
@@ -35,13 +36,7 @@ struct Entry<M> {
 };
 
 // Text results cross the table with the two-call pattern.
-int32_t putText(const std::string& text, char* buffer, int32_t capacity) {
-  if (!buffer || capacity <= 0) return int32_t(text.size());
-  size_t n = std::min(text.size(), size_t(capacity));
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return int32_t(n);
-}
+using host::writeText;
 
 template <auto Method>
 struct TextEntry;
@@ -49,7 +44,7 @@ struct TextEntry;
 template <class C, std::string (C::*M)()>
 struct TextEntry<M> {
   static int32_t ELIB_CALL call(C* self, char* buffer, int32_t capacity) {
-    return putText((self->*M)(), buffer, capacity);
+    return writeText((self->*M)(), buffer, capacity);
   }
 };
 
@@ -122,7 +117,7 @@ int32_t ELIB_CALL createEntry(CefRequest* self, const char* a, const char* b, co
   return self->create(a ? a : "", b ? b : "", c ? c : "", d ? d : "", bytes ? reinterpret_cast<const char*>(bytes) : "");
 }
 int32_t ELIB_CALL switchValueEntry(CefCommandLine* self, const char* name, char* buffer, int32_t capacity) {
-  return putText(self->switchValue(name ? name : ""), buffer, capacity);
+  return writeText(self->switchValue(name ? name : ""), buffer, capacity);
 }
 int32_t ELIB_CALL executeEntry(CefScriptResult* self, const char* script, int32_t kind, std::string* slot,
                                int32_t ignored) {
