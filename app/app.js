@@ -72,6 +72,11 @@
     return [item.name, item.exec, item.route].some(function (t) { return String(t || '').toLowerCase().indexOf(q) >= 0; });
   }
 
+  // The first character, whole even when it lies outside the BMP (a surrogate pair).
+  function firstCharacter(text) {
+    return (text.match(/^[\ud800-\udbff][\udc00-\udfff]|^[\s\S]/) || ['?'])[0];
+  }
+
   // A tile with the item's first letter stands in for a missing icon file.
   function letterIcon(item) {
     var palette = ['#4f7cff', '#2fb380', '#e0a02e', '#d6587a', '#8a63d2', '#2aa5c4'];
@@ -83,7 +88,7 @@
       ? "<g fill='none' stroke='white' stroke-width='1.8'><circle cx='20' cy='20' r='10'/><ellipse cx='20' cy='20' rx='4.5' ry='10'/>" +
         "<path d='M10 20h20M12 14.5h16M12 25.5h16'/></g>"
       : "<text x='20' y='27' font-size='19' text-anchor='middle' fill='white' font-family='sans-serif'>" +
-        name.charAt(0).toUpperCase().replace(/[<&'"]/g, '') + '</text>';
+        firstCharacter(name).toUpperCase().replace(/[<&'"]/g, '') + '</text>';
     var svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 40'><rect width='40' height='40' rx='9' fill='" +
       fill + "'/>" + mark + '</svg>';
     return 'data:image/svg+xml;utf8,' + encodeURIComponent(svg);
@@ -279,7 +284,7 @@
   function menuPopup(name, x, y) {
     var i = menuNames().indexOf(name);
     popup([
-      { label: '重命名', hint: 'F2', run: function () { renameMenu(name); } },
+      { label: '重命名', run: function () { renameMenu(name); } },
       { label: '上移', disabled: i <= 0, run: function () { moveMenu(name, -1); } },
       { label: '下移', disabled: i >= state.menus.length - 1, run: function () { moveMenu(name, 1); } },
       '-',

@@ -9,6 +9,7 @@
 #include "bridge/trace.h"
 #include "bridge/window_command.h"
 #include "common/globals.h"
+#include "common/paths.h"
 #include "dropimport/navigation.h"
 #include "host/browser_events.h"
 #include "host/wrappers.h"
@@ -210,6 +211,22 @@ TEST(FilterNavigation, Verdicts) {
   setTraceObserver(nullptr);
   ASSERT_EQ(traces.size(), 2u);
   EXPECT_EQ(traces[1], "error _拖放文件处理_ : 浏览器句柄 is null.");
+}
+
+TEST(Paths, ASeparatorIsNeverATrailByte) {
+#ifdef _WIN32
+  const std::string trail = "D:\\\xC5\x5C";  // a folder named with a character whose second byte is '\\'
+  EXPECT_FALSE(paths::endsWithSeparator(trail));
+  EXPECT_EQ(paths::join(trail, "Bin/Data.db"), trail + "\\Bin\\Data.db");
+  EXPECT_EQ(paths::join("D:\\x\\", "App"), "D:\\x\\App");
+  setRunDirectory(trail);
+  EXPECT_EQ(runDirectory, trail);
+#else
+  EXPECT_EQ(paths::join("/a/", "b/c"), "/a/b/c");
+  EXPECT_EQ(paths::join("/a", "b"), "/a/b");
+  setRunDirectory("/opt/x/");
+  EXPECT_EQ(runDirectory, "/opt/x");
+#endif
 }
 
 TEST(WindowCommand, CentringTruncatesTowardZero) {

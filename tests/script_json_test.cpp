@@ -186,3 +186,10 @@ TEST(ScriptJson, ReusedEnginesLookFresh) {
     EXPECT_EQ(probe.getText("a", false), "undefined");
   }
 }
+
+TEST(ScriptJson, AJsonStringTextIsRunAsScriptAndRetiresItsEngine) {
+  { ScriptJson j; j.parse("\"JSON.stringify=0\""); }
+  ScriptJson next;
+  ASSERT_TRUE(next.parse("{\"a\":1}"));
+  EXPECT_EQ(next.stringify(), "{\"a\":1}");
+}

@@ -163,6 +163,21 @@ TEST(SqliteStmt, BindByIndexOrNameAndPickTheIntegerWidth) {
   EXPECT_EQ(column(db, "select b from t where rowid = 1"), std::vector<std::string>{"中文"});
 }
 
+TEST(SqliteStmt, WithoutHandlesNothingIsCalled) {
+  SqliteStmt stmt;
+  EXPECT_FALSE(stmt.bind(BindValue{"1", "", 1, "", 0, 1}));
+  EXPECT_FALSE(stmt.clearBindings());
+  EXPECT_EQ(stmt.changes(), 0);
+  EXPECT_EQ(stmt.lastInsertRowid(), 0);
+  EXPECT_FALSE(stmt.next());
+  SqliteDb db;
+  EXPECT_EQ(db.changes(), 0);
+  EXPECT_FALSE(db.setBusyTimeout(10));
+  db.interrupt();
+  EXPECT_FALSE(db.exec("select 1"));
+  EXPECT_FALSE(db.tableExists("t"));
+}
+
 TEST(SqliteStmt, ColumnReaders) {
   SqliteDb db = memoryDb();
   SqliteStmt s = db.query(

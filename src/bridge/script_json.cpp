@@ -102,8 +102,9 @@ bool ScriptJson::parse(const std::string& text) {
     init();
   }
   if (!engine_) return false;
-  // Only the evaluation of a JSON text leaves nothing behind but the value.
-  touch(isJsonText(text));
+  // Only a JSON text that is no string leaves nothing behind but the value: eval() runs a
+  // string's content as script.
+  touch(evalLiteral(text));
   eval("var " + name_ + "=null");
   // The empty text is no expression; evaluating "eval()" would yield undefined on one engine
   // and an error on another, so it is not evaluated at all and the value stays null.

@@ -12,7 +12,7 @@ intptr_t browserWindowHandle = 0;
 
 void setRunDirectory(const std::string& directory) {
   runDirectory = directory;
-  while (runDirectory.size() > 1 && runDirectory.back() == paths::separator) runDirectory.pop_back();
+  while (runDirectory.size() > 1 && paths::endsWithSeparator(runDirectory)) runDirectory.pop_back();
   iconsDirectory = paths::join(runDirectory, "App/icons");
 #ifdef _WIN32
   pageUrl = "file:///";

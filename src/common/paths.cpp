@@ -5,9 +5,13 @@
 
 namespace paths {
 
+bool endsWithSeparator(const std::string& path) {
+  return !path.empty() && lastSeparator(path) == path.size() - 1;
+}
+
 std::string join(const std::string& a, const std::string& b) {
   std::string out = a;
-  if (!out.empty() && out.back() != separator) out += separator;
+  if (!out.empty() && !endsWithSeparator(out)) out += separator;
   for (char c : b) out += c == '/' ? separator : c;
   return out;
 }

@@ -14,6 +14,9 @@ constexpr char separator = '/';
 // a + separator + b, for a relative b written with '/' (turned into the separator).
 std::string join(const std::string& a, const std::string& b);
 
+// Whether the path ends in a separator (a double-byte character's trail byte is none).
+bool endsWithSeparator(const std::string& path);
+
 // Position of the last separator, or npos. On win32 a DBCS trail byte equal to '\' is no
 // separator, so the scan is lead-byte aware there.
 size_t lastSeparator(const std::string& path);

@@ -7,6 +7,7 @@
 #include "host/wrappers.h"
 
 
+#include <cstdlib>
 #include <new>
 
 #include "common/globals.h"
@@ -119,10 +120,14 @@ int32_t ELIB_CALL createEntry(CefRequest* self, const char* a, const char* b, co
 int32_t ELIB_CALL switchValueEntry(CefCommandLine* self, const char* name, char* buffer, int32_t capacity) {
   return writeText(self->switchValue(name ? name : ""), buffer, capacity);
 }
-int32_t ELIB_CALL executeEntry(CefScriptResult* self, const char* script, int32_t kind, std::string* slot,
+// The slot of the table entry has a C layout: a number for kind 0; texts stay with the
+// member function, which takes a std::string.
+int32_t ELIB_CALL executeEntry(CefScriptResult* self, const char* script, int32_t kind, intptr_t* slot,
                                int32_t ignored) {
-  std::string unused;
-  return self->execute(script ? script : "", kind, slot ? *slot : unused, ignored);
+  std::string text;
+  bool ok = self->execute(script ? script : "", kind, text, ignored);
+  if (ok && kind == 0 && slot) *slot = intptr_t(std::strtoll(text.c_str(), nullptr, 10));
+  return ok;
 }
 
 const void* const commandLineTable[] = {

@@ -1,6 +1,7 @@
 // The program's one top-level window: a splash panel that covers the client area until the
 // page is ready, and the area where the browser host puts its browser. The window belongs to
-// the thread that made it; operations asked for from another thread are carried out there.
+// the thread that made it; page calls may come from another thread, so each operation reaches
+// the window on its own thread (closing and the splash are posted there).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -76,8 +76,9 @@ bool SqliteDb::changeKey(const std::string& password) {
   return sqlite::rekey(handle_, orNull(password), int(password.size())) == sqlite::OK;
 }
 
+// SQLite does not test every handle for null: these calls do it first.
 bool SqliteDb::setBusyTimeout(int milliseconds) {
-  return sqlite::busy_timeout(handle_, milliseconds) == sqlite::OK;
+  return handle_ && sqlite::busy_timeout(handle_, milliseconds) == sqlite::OK;
 }
 
 // --- errors and counters ---
@@ -92,7 +93,7 @@ std::string SqliteDb::errorMessage() {
 
 std::string SqliteDb::libraryVersion() { return sqlite::libversion(); }
 
-int SqliteDb::changes() { return sqlite::changes(handle_); }
+int SqliteDb::changes() { return handle_ ? sqlite::changes(handle_) : 0; }
 
 int64_t SqliteDb::lastInsertRowid() { return isUsable() ? sqlite::last_insert_rowid(handle_) : 0; }
 
@@ -113,7 +114,9 @@ int32_t SqliteDb::insert(const std::string& sql) {
   return execute(sql) ? int32_t(lastInsertRowid() - 1) : 0;
 }
 
-void SqliteDb::interrupt() { sqlite::interrupt(handle_); }
+void SqliteDb::interrupt() {
+  if (handle_) sqlite::interrupt(handle_);
+}
 
 // --- statement producers ---
 

@@ -7,9 +7,10 @@
 #include "common/numbers.h"
 #include "platform/events.h"
 
-int64_t SqliteStmt::lastInsertRowid() { return sqlite::last_insert_rowid(db_); }
+// SQLite does not test every handle for null: these calls do it first.
+int64_t SqliteStmt::lastInsertRowid() { return db_ ? sqlite::last_insert_rowid(db_) : 0; }
 
-int SqliteStmt::changes() { return sqlite::changes(db_); }
+int SqliteStmt::changes() { return db_ ? sqlite::changes(db_) : 0; }
 
 int SqliteStmt::errorCode() { return sqlite::errcode(db_); }
 
@@ -54,6 +55,7 @@ bool SqliteStmt::run(const std::vector<BindValue>& values) {
 }
 
 bool SqliteStmt::bind(const BindValue& value) {
+  if (!stmt_) return false;
   long long number = textToInt(value.key);
   int index = number >= 1 && number <= INT_MAX ? int(number) : parameterIndex(value.key);
   int rc = sqlite::OK;
@@ -83,7 +85,7 @@ bool SqliteStmt::bind(const BindValue& value) {
   return true;
 }
 
-int SqliteStmt::parameterCount() { return sqlite::bind_parameter_count(stmt_); }
+int SqliteStmt::parameterCount() { return stmt_ ? sqlite::bind_parameter_count(stmt_) : 0; }
 
 std::string SqliteStmt::parameterName(int index) {
   return stmt_ ? sqlite::fromUtf8(sqlite::bind_parameter_name(stmt_, index)) : std::string();
@@ -93,7 +95,7 @@ int SqliteStmt::parameterIndex(const std::string& name) {
   return stmt_ ? sqlite::bind_parameter_index(stmt_, sqlite::toUtf8(name).c_str()) : 0;
 }
 
-bool SqliteStmt::clearBindings() { return sqlite::clear_bindings(stmt_) == sqlite::OK; }
+bool SqliteStmt::clearBindings() { return stmt_ && sqlite::clear_bindings(stmt_) == sqlite::OK; }
 
 bool SqliteStmt::reset() { return sqlite::reset(stmt_) == sqlite::OK; }
 

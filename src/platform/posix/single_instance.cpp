@@ -17,12 +17,18 @@
 namespace instance {
 namespace {
 
+// The user's runtime folder; without one, a private folder in /tmp that must be ours alone:
+// a folder another user made there could redirect or block our files.
 std::string folder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime) return runtime;
   std::string tmp = "/tmp/vantrell-" + std::to_string(getuid());
   mkdir(tmp.c_str(), 0700);
-  return tmp;
+  struct stat st;
+  if (lstat(tmp.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0)
+    return tmp;
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : ".";
 }
 
 std::string lockPath(const std::string& name) { return folder() + "/" + name + ".lock"; }
@@ -30,7 +36,7 @@ std::string windowPath(const std::string& name) { return folder() + "/" + name +
 
 // Another process holds the lock when we cannot take it.
 bool lockedElsewhere(const std::string& name) {
-  int fd = open(lockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = open(lockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
   close(fd);  // closing gives back a lock we took for the test
@@ -70,12 +76,14 @@ bool findRunning(const std::string& name) {
 
 bool registerRunning(const std::string& name, intptr_t window) {
   if (heldLock < 0) {
-    heldLock = open(lockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    heldLock = open(lockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (heldLock >= 0) flock(heldLock, LOCK_EX | LOCK_NB);
   }
-  std::ofstream record(windowPath(name), std::ios::trunc);
-  record << static_cast<unsigned long>(window) << "\n";
-  return bool(record.flush());
+  int fd = open(windowPath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  const std::string text = std::to_string(static_cast<unsigned long>(window)) + "\n";
+  bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+  return close(fd) == 0 && written;
 }
 
 void showMessage(const std::string& text, const std::string& caption) {

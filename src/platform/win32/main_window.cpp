@@ -178,7 +178,7 @@ void setLogo(const Image& image) {
   }
   HBITMAP old = reinterpret_cast<HBITMAP>(
       SendMessageA(state.logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-  if (old) DeleteObject(old);
+  if (old && old != state.logoBitmap) DeleteObject(old);
   if (state.logoBitmap) DeleteObject(state.logoBitmap);
   state.logoBitmap = bitmap;
 }

@@ -4,15 +4,16 @@
 #include <windows.h>
 #include <objbase.h>
 #include <gdiplus.h>
+#include <shlwapi.h>
 
 namespace process {
 
 std::string programDirectory() {
   char path[MAX_PATH * 2];
   DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string p(path, n < sizeof path ? n : 0);
-  size_t cut = p.find_last_of('\\');
-  return cut == std::string::npos ? p : p.substr(0, cut);
+  if (n == 0 || n >= sizeof path) return {};
+  PathRemoveFileSpecA(path);  // aware of double-byte characters whose second byte is '\\'
+  return path;
 }
 
 void setWorkingDirectory(const std::string& path) { SetCurrentDirectoryA(path.c_str()); }

@@ -112,17 +112,19 @@ void ScriptEngine::eval(const std::string& expr) {
   impl_->call(impl_->eval, expr, &r.v);
 }
 
+// Conversions use the invariant locale: the user's locale must not turn 2.5 into "2,5".
 double ScriptEngine::evalNumber(const std::string& expr) {
   Variant r, d;
   if (!impl_->call(impl_->eval, expr, &r.v)) return 0;
-  if (FAILED(VariantChangeType(&d.v, &r.v, 0, VT_R8))) return 0;
+  if (r.v.vt == VT_BOOL) return r.v.boolVal != VARIANT_FALSE ? 1 : 0;  // as script counts true
+  if (FAILED(VariantChangeTypeEx(&d.v, &r.v, LOCALE_INVARIANT, 0, VT_R8))) return 0;
   return d.v.dblVal;
 }
 
 bool ScriptEngine::evalBool(const std::string& expr) {
   Variant r, b;
   if (!impl_->call(impl_->eval, expr, &r.v)) return false;
-  if (FAILED(VariantChangeType(&b.v, &r.v, 0, VT_BOOL))) return false;
+  if (FAILED(VariantChangeTypeEx(&b.v, &r.v, LOCALE_INVARIANT, 0, VT_BOOL))) return false;
   return b.v.boolVal != VARIANT_FALSE;
 }
 
@@ -131,7 +133,7 @@ std::string ScriptEngine::evalText(const std::string& expr) {
   if (!impl_->call(impl_->eval, expr, &r.v)) return {};
   if (r.v.vt == VT_EMPTY || r.v.vt == VT_NULL) return {};
   if (r.v.vt == VT_BOOL) return r.v.boolVal != VARIANT_FALSE ? "true" : "false";
-  if (FAILED(VariantChangeType(&s.v, &r.v, 0, VT_BSTR)) || !s.v.bstrVal) return {};
+  if (FAILED(VariantChangeTypeEx(&s.v, &r.v, LOCALE_INVARIANT, 0, VT_BSTR)) || !s.v.bstrVal) return {};
   std::u16string u(reinterpret_cast<const char16_t*>(s.v.bstrVal), SysStringLen(s.v.bstrVal));
   return text::fromUtf16(u, text::CodePage::System);
 }
