@@ -69,15 +69,13 @@ call {"className":"Window","fnName":"close"}
 STEPS
 
 session() {  # runs the given commands inside their own X server (and WM on linux)
-  local body="$(declare -f run); $(declare -p dir program emulator work); \
-    if [ -z \"$emulator\" ] && command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=\$!; sleep 0.5; fi; \
-    $1; [ -n \"\${wm:-}\" ] && kill \$wm; true"
+  local body="$(declare -f run); $(declare -p dir program emulator work); $1; true"
   # Wine's desktop process serves every program of its server on the display it started on:
   # under Wine, keep to the display the tests already have.
   if [ -n "$emulator" ] && [ -n "${DISPLAY:-}" ]; then
     bash -c "$body"
   else
-    xvfb-run -a -s "-screen 0 ${SCREEN_SIZE}x24" bash -c "$body"
+    xvfb-run -a -s "-screen 0 ${SCREEN_SIZE}x24" "$(dirname "$0")/with_wm.sh" bash -c "$body"
   fi
 }
 

@@ -32,7 +32,7 @@ sleep 1
 xdotool mousemove 100 50 mousedown 1
 for x in 150 250 400 600 700 750; do xdotool mousemove "$x" 400; sleep 0.15; done
 xdotool mouseup 1
-sleep 1.5
+for _ in $(seq 100); do grep -q 'dropped%20file.txt' "$log" 2>/dev/null && break; sleep 0.1; done
 kill "$source" 2>/dev/null
 
 import -window root "$work/screen.png" 2>/dev/null
