@@ -20,6 +20,11 @@ check "its schema as the sqlite3 shell reads it" \
   "CREATE TABLE menuList (id INT, className CHAR (255));
 CREATE TABLE itemList (id INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE NOT NULL, name TEXT, param TEXT, route TEXT, exec TEXT, className TEXT, execNum TEXT, icon TEXT, webpage TEXT);
 CREATE TABLE sqlite_sequence(name,seq);" "$(sqlite3 "$dir/Bin/Data.db" .schema)"
+check "its rows as the sqlite3 shell reads them" "1|2|通用工具
+2|4|学习软件
+3|3|网络应用
+4|1|本地游戏
+itemList|283" "$(sqlite3 "$dir/Bin/Data.db" 'select rowid, id, className from menuList; select * from sqlite_sequence')"
 
 add='{"className":"DB","fnName":"addItem","param":"{\"name\":\"Tom'"'"'s \\\\ 中文\",\"webpage\":\"1\",\"route\":\"/r\",\"exec\":\"e\",\"className\":\"本地游戏\",\"icon\":\"5\"}"}'
 check "addItem" "$(envelope '"\u006F\u006B"')" "$(call "$@" --dir "$dir" "$add")"
