@@ -7,6 +7,7 @@
 #include "bridge/db_command.h"
 #include "bridge/drag_command.h"
 #include "bridge/js_call.h"
+#include "bridge/runtime_command.h"
 #include "bridge/window_command.h"
 #include "bridge/trace.h"
 
@@ -22,7 +23,7 @@ const CommandClass commandClasses[] = {
     {"Window", windowCommand},
     {"DB", dbCommand},
     {"Drag", dragCommand},
-    {"Runtime", nullptr},
+    {"Runtime", runtimeCommand},
 };
 
 std::string runHandler(const std::string& className, const std::string& fnName, const JsonMap& params) {

@@ -1,0 +1,7 @@
+// The page's Runtime commands: start an item, show an item's file in the file manager.
+#pragma once
+#include <string>
+
+#include "bridge/json_map.h"
+
+std::string runtimeCommand(const std::string& fnName, const JsonMap& params);

@@ -1,0 +1,70 @@
+// ItemLauncher: the target and its command line, then a program start or the shell.
+#include "launcher/item_launcher.h"
+
+#include "bridge/trace.h"
+#include "common/paths.h"
+#include "platform/launch.h"
+
+namespace {
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+  for (size_t i = 0; prefix[i]; ++i) {
+    if (i >= s.size()) return false;
+    char c = s[i] >= 'A' && s[i] <= 'Z' ? char(s[i] - 'A' + 'a') : s[i];
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Blank: ASCII spaces and the full-width space (program code page) only.
+bool isBlank(const std::string& s) {
+  const std::string wide = "　";
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == ' ') {
+      ++i;
+    } else if (s.compare(i, wide.size(), wide) == 0) {
+      i += wide.size();
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ItemLauncher::workingDirectoryOf(const std::string& file) {
+  size_t cut = paths::lastSeparator(file);
+  return cut == std::string::npos ? std::string() : file.substr(0, cut + 1);
+}
+
+std::string ItemLauncher::commandLineOf(const std::string& arguments) {
+  return arguments.find_first_not_of(' ') == std::string::npos ? std::string() : " " + arguments;
+}
+
+void ItemLauncher::prepare(const std::string& route, const std::string& exec, const std::string& param,
+                           const std::string& webpage) {
+  const bool needsScheme = webpage == "1" && !startsWithNoCase(route, "http://") && !startsWithNoCase(route, "https://");
+  command_ = (needsScheme ? "http://" : "") + route + exec;
+  arguments_ = param;
+}
+
+void ItemLauncher::launch(const std::string& route, const std::string& exec, const std::string& param,
+                          const std::string& webpage) {
+  prepare(route, exec, param, webpage);
+  relaunch();
+}
+
+void ItemLauncher::relaunch() { launchTarget(command_, commandLineOf(arguments_)); }
+
+void ItemLauncher::launchTarget(const std::string& file, const std::string& commandLine) {
+  if (isBlank(file)) return;
+  const std::string directory = workingDirectoryOf(file);
+  if (startProcess(file, commandLine, directory) == 0) launch::shellOpen(file, commandLine, directory);
+  traceInfo("执行文件 -> " + file + " " + commandLine);
+}
+
+int ItemLauncher::startProcess(const std::string& file, const std::string& commandLine, std::string workingDirectory) {
+  if (workingDirectory.empty()) workingDirectory = workingDirectoryOf(file);
+  return launch::startProcess(file, commandLine, workingDirectory);
+}

@@ -1,0 +1,19 @@
+// Starting things for the user: programs, the desktop's "open" action for documents, folders
+// and web addresses, and the file manager showing one file.
+#pragma once
+#include <string>
+
+namespace launch {
+
+// Starts `file` as a program with `commandLine` (the text after the program's own name,
+// leading blank included) in `workingDirectory` (the caller's own when empty). Returns the new
+// process id, 0 when no process was made. Nothing waits for the process.
+int startProcess(const std::string& file, const std::string& commandLine, const std::string& workingDirectory);
+
+// The desktop's "open" action on a file, folder or address; its outcome is not known.
+void shellOpen(const std::string& file, const std::string& parameters, const std::string& workingDirectory);
+
+// Shows `path` selected in the file manager; its outcome is not known.
+void showInFileManager(const std::string& path);
+
+}  // namespace launch

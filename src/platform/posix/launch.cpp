@@ -1,0 +1,89 @@
+// Starting things on linux. Programs: posix_spawn of a regular executable file, its
+// arguments split as a shell would. Everything else goes to the desktop's default handler
+// (GIO), and "show in folder" asks the file manager over D-Bus (FileManager1.ShowItems),
+// falling back to opening the folder.
+#include "platform/launch.h"
+
+#include <gio/gio.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+extern char** environ;
+
+namespace launch {
+namespace {
+
+bool isProgram(const std::string& file) {
+  struct stat st;
+  return stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0;
+}
+
+bool hasScheme(const std::string& target) {
+  size_t colon = target.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  for (size_t i = 0; i < colon; ++i)
+    if (!g_ascii_isalnum(target[i]) && target[i] != '+' && target[i] != '-' && target[i] != '.') return false;
+  return true;
+}
+
+// A file path becomes a file:// address; an address stays as it is.
+std::string uriOf(const std::string& target) {
+  if (hasScheme(target)) return target;
+  g_autofree char* absolute = g_canonicalize_filename(target.c_str(), nullptr);
+  g_autofree char* uri = g_filename_to_uri(absolute, nullptr, nullptr);
+  return uri ? uri : "";
+}
+
+}  // namespace
+
+int startProcess(const std::string& file, const std::string& commandLine, const std::string& workingDirectory) {
+  if (!isProgram(file)) return 0;
+  gchar** parsed = nullptr;
+  int count = 0;
+  if (commandLine.find_first_not_of(' ') != std::string::npos &&
+      !g_shell_parse_argv(commandLine.c_str(), &count, &parsed, nullptr))
+    return 0;
+  std::vector<char*> argv{const_cast<char*>(file.c_str())};
+  for (int i = 0; i < count; ++i) argv.push_back(parsed[i]);
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  g_strfreev(parsed);
+  if (rc != 0) return 0;
+  // Reaped from the main loop when it ends: nobody waits for it otherwise.
+  g_child_watch_add(pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
+  return int(pid);
+}
+
+void shellOpen(const std::string& file, const std::string&, const std::string&) {
+  const std::string uri = uriOf(file);
+  if (!uri.empty()) g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
+}
+
+void showInFileManager(const std::string& path) {
+  const std::string uri = uriOf(path);
+  if (uri.empty()) return;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  bool shown = false;
+  if (bus) {
+    const gchar* uris[] = {uri.c_str(), nullptr};
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+        "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    shown = reply != nullptr;
+    if (reply) g_variant_unref(reply);
+    g_object_unref(bus);
+  }
+  if (shown) return;
+  g_autofree char* folder = g_path_get_dirname(path.c_str());
+  shellOpen(path.back() == '/' ? path : folder, "", "");
+}
+
+}  // namespace launch

@@ -1,0 +1,48 @@
+// Starting things on win32: CreateProcessA, ShellExecuteA "open", and Explorer's /select.
+#include "platform/launch.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <vector>
+
+namespace launch {
+
+int startProcess(const std::string& file, const std::string& commandLine, const std::string& workingDirectory) {
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');  // CreateProcessA may write into its command line
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(file.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process))
+    return 0;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return int(process.dwProcessId);
+}
+
+void shellOpen(const std::string& file, const std::string& parameters, const std::string& workingDirectory) {
+  ShellExecuteA(nullptr, "open", file.c_str(), parameters.c_str(), workingDirectory.c_str(), SW_SHOWNORMAL);
+}
+
+void showInFileManager(const std::string& path) {
+  char windows[MAX_PATH];
+  UINT n = GetWindowsDirectoryA(windows, MAX_PATH);
+  std::string directory(windows, n < MAX_PATH ? n : 0);
+  if (directory.empty() || directory.back() != '\\') directory += '\\';
+  std::string command = directory + "explorer.exe /select, \"" + path + "\"";
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back('\0');
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return;
+  WaitForInputIdle(process.hProcess, 1000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+}  // namespace launch
