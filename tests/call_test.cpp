@@ -11,6 +11,7 @@
 #include "bridge/trace.h"
 #include "common/paths.h"
 #include "platform/dynlib.h"
+#include "test_dir.h"
 
 namespace {
 
@@ -45,17 +46,9 @@ protected:
 
   // Runs script steps in the host; returns its log lines.
   std::vector<std::string> runSteps(const std::string& steps) {
-    // Named after the test: CTest runs tests side by side.
-    std::string base = ::testing::TempDir() + "vantrell_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string script = base + ".steps", log = base + ".log";
+    std::string log = freshHostLog("vantrell_");
+    std::string script = log + ".steps";
     std::ofstream(script, std::ios::binary) << steps;
-    std::remove(log.c_str());
-#ifdef _WIN32
-    _putenv_s("VANTRELL_TESTHOST_LOG", log.c_str());
-#else
-    setenv("VANTRELL_TESTHOST_LOG", log.c_str(), 1);
-#endif
     errors.clear();
     setTraceObserver(watch);
     EXPECT_EQ(run(script.c_str()), 1);

@@ -13,6 +13,7 @@
 #include "dropimport/navigation.h"
 #include "host/browser_events.h"
 #include "host/wrappers.h"
+#include "test_dir.h"
 
 namespace {
 
@@ -33,15 +34,7 @@ class Host : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { ASSERT_TRUE(host::openInstaller(STAGE_DIR)); }
 
-  void SetUp() override {
-    log_ = ::testing::TempDir() + "vantrell_host_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
-    std::remove(log_.c_str());
-#ifdef _WIN32
-    _putenv_s("VANTRELL_TESTHOST_LOG", log_.c_str());
-#else
-    setenv("VANTRELL_TESTHOST_LOG", log_.c_str(), 1);
-#endif
-  }
+  void SetUp() override { log_ = freshHostLog("vantrell_host_"); }
 
   // The host's log since the test began, without the class registrations of new wrappers.
   std::vector<std::string> calls() const {
