@@ -17,10 +17,7 @@
 
 namespace {
 
-struct HostObject {
-  const void* const* table;
-  host::Handle handle;
-};
+using HostObject = host::Object;
 
 // Gives a wrapper a handle, as the library does when it fills one.
 void setHandle(CefObject& w, host::Handle h) { reinterpret_cast<HostObject&>(w).handle = h; }

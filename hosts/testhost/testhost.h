@@ -24,8 +24,5 @@ bool startScript(const std::string& path);
 bool runScript(const std::string& path);
 
 // Objects handed to the program: {its method table for the class, a handle}.
-struct HostObject {
-  const void* const* table;
-  host::Handle handle;
-};
+using HostObject = host::Object;
 HostObject makeObject(int32_t classId, host::Handle handle);

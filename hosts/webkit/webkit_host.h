@@ -20,10 +20,7 @@ namespace wk {
 using host::Handle;
 
 // The layout the program gives its wrappers and expects of the objects the host hands out.
-struct Wrapper {
-  const void* const* table;
-  Handle handle;
-};
+using Wrapper = host::Object;
 
 // One object behind a handle. Which fields matter depends on the class id.
 struct Object {

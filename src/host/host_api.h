@@ -6,6 +6,7 @@
 // pointers are pointer-sized. An export the library lacks resolves to a stub that does
 // nothing and returns zero, so callers never check for null.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,17 @@ namespace host {
 using Handle = int32_t;
 using WindowHandle = intptr_t;
 using JsFunction = void(ELIB_CALL*)(Handle args, Handle ret);
+
+// Every object the program and the library hand each other: its method table, then its
+// handle. The library reads and writes these two fields in place, so the layout is the
+// contract at either pointer width (8 bytes on win32, 16 in the 64-bit test build).
+struct Object {
+  const void* const* table;
+  Handle handle;
+};
+static_assert(offsetof(Object, table) == 0 && offsetof(Object, handle) == sizeof(void*) &&
+                  sizeof(Object) == 2 * sizeof(void*),
+              "{table, handle}: pointer-sized table, then the 32-bit handle");
 
 // Eight fields, text pointers or null, handed to elibBasisInterface.
 struct Settings {

@@ -7,6 +7,7 @@
 #include "host/wrappers.h"
 
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -212,6 +213,10 @@ const void* const scriptResultTable[] = {
 // --- CefObject ---
 
 CefObject::CefObject(const void* const* table, int32_t id) : table_(table) {
+  static_assert(offsetof(CefObject, table_) == offsetof(host::Object, table) &&
+                    offsetof(CefObject, handle_) == offsetof(host::Object, handle) &&
+                    sizeof(CefObject) == sizeof(host::Object),
+                "a wrapper is exactly the object the library reads");
   ensureInstaller();
   lib().elibNewClass(this, id);
 }

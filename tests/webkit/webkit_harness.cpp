@@ -33,10 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Wrapper {
-  const void* const* table;
-  Handle handle;
-};
+using Wrapper = host::Object;
 
 // The harness's own method tables: the host only copies their addresses into the objects it
 // hands out, so distinct arrays are enough to tell the classes apart.

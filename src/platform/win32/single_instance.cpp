@@ -34,7 +34,9 @@ bool findRunning(const std::string& name) {
   HANDLE event = OpenEventA(0x1F0003, FALSE, eventName(name).c_str());
   if (!event) return false;
   CloseHandle(event);
-  HWND window = reinterpret_cast<HWND>(uintptr_t(readWindowRecord(name)));
+  // Window handles fit 32 bits in every process and are sign-extended to pointer width
+  // (LongToHandle): the record's DWORD names the same window in a 64-bit build.
+  HWND window = reinterpret_cast<HWND>(intptr_t(LONG(readWindowRecord(name))));
   ShowWindow(window, SW_RESTORE);
   OpenIcon(window);
   activateWindow(window);
@@ -47,7 +49,7 @@ bool registerRunning(const std::string& name, intptr_t window) {
   HKEY key;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, recordKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
     return false;
-  DWORD value = DWORD(uintptr_t(window));
+  DWORD value = DWORD(uintptr_t(window));  // HandleToULong: window handles fit 32 bits
   LONG rc = RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   RegCloseKey(key);
   return rc == ERROR_SUCCESS;
