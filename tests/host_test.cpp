@@ -120,6 +120,22 @@ TEST_F(Host, ScriptResultsByKind) {
   EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const std::string& l) { return l.rfind("elibGetString", 0) == 0; }), 3);
 }
 
+// A library may write its terminator even when asked only for the length.
+TEST(HostText, TheLengthCallGetsARealBufferOfCapacityZero) {
+  std::vector<std::pair<bool, int32_t>> seen;
+  const std::string text = host::readText([&](char* buffer, int32_t capacity) -> int32_t {
+    seen.push_back({buffer != nullptr, capacity});
+    if (!buffer) return 0;  // such a library would crash on a null buffer
+    for (int32_t i = 0; i < capacity && i < 3; ++i) buffer[i] = "abc"[i];
+    buffer[capacity < 3 ? capacity : 3] = '\0';  // even at capacity 0
+    return 3;
+  });
+  EXPECT_EQ(text, "abc");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(true, int32_t(0)));
+  EXPECT_EQ(seen[1], std::make_pair(true, int32_t(3)));
+}
+
 TEST_F(Host, TablesListTheMethodsInOrder) {
   CefBrowser browser;
   CefFrame frame;

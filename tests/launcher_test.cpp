@@ -17,12 +17,13 @@ static void pause50ms() { usleep(50000); }
 #include "bridge/trace.h"
 #include "common/paths.h"
 #include "launcher/item_launcher.h"
+#include "platform/launch.h"
 
 namespace {
 
-std::vector<std::string> infos;
+std::vector<std::string> infos, errors;
 void watch(TraceLevel level, const std::string& text) {
-  if (level == TraceLevel::Info) infos.push_back(text);
+  (level == TraceLevel::Info ? infos : errors).push_back(text);
 }
 
 std::string runtime(const std::string& fn, const JsonMap& params) {
@@ -75,6 +76,24 @@ TEST(ItemLauncher, BlankTargetsStartNothing) {
   setTraceObserver(nullptr);
   EXPECT_TRUE(infos.empty());
 }
+
+#ifndef _WIN32
+// A program is never handed to the desktop's "open" because its arguments did not split: it
+// would start (or open) without them.
+TEST(ItemLauncher, AProgramWhoseArgumentsCannotBeSplitStartsNothing) {
+  const std::string program = paths::join(STAGE_DIR, "vantrell-call");
+  ItemLauncher launcher;
+  EXPECT_EQ(launcher.startProcess(program, " --dir \"unclosed", ""), launch::unusableArguments);
+  infos.clear();
+  errors.clear();
+  setTraceObserver(watch);
+  launcher.launchTarget(program, " --dir \"unclosed");
+  setTraceObserver(nullptr);
+  EXPECT_TRUE(infos.empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "执行文件参数无法解析 -> " + program + "  --dir \"unclosed");
+}
+#endif
 
 TEST(Runtime, RunItemStartsTheProgramWithItsArguments) {
   namespace fs = std::filesystem;

@@ -193,3 +193,22 @@ TEST(ScriptJson, AJsonStringTextIsRunAsScriptAndRetiresItsEngine) {
   ASSERT_TRUE(next.parse("{\"a\":1}"));
   EXPECT_EQ(next.stringify(), "{\"a\":1}");
 }
+
+// Request texts are evaluated, so a member may coerce by running script that throws; every
+// read gives its empty result and the process lives on.
+TEST(ScriptJson, MembersThatThrowWhenReadGiveEmptyResults) {
+  ScriptJson j;
+  ASSERT_TRUE(j.parse("{v:{valueOf:function(){throw 1}},t:{toString:function(){throw 2},valueOf:function(){throw 3}},"
+                      "ok:7}"));
+  EXPECT_EQ(j.getNumber("v"), 0);
+  EXPECT_EQ(j.getNumber("t"), 0);
+  EXPECT_EQ(j.getText("t", false), "");
+  EXPECT_EQ(j.getNumber("ok"), 7);
+  // Getters exist where the engine has the syntax (not in the Script Control's JScript).
+  ScriptJson g;
+  if (g.parse("{get n(){throw 4}}")) {
+    EXPECT_EQ(g.getNumber("n"), 0);
+    EXPECT_EQ(g.getText("n", false), "");
+    EXPECT_EQ(g.count("n"), 0);
+  }
+}

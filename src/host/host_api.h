@@ -142,10 +142,13 @@ const Api& api();
 bool openInstaller(const std::string& runDirectory);
 bool installerOpened();
 
-// Reads a text result with the two-call pattern: the length first, then the text.
+// Reads a text result with the two-call pattern: the length first, then the text. The first
+// call gets a real, zeroed buffer with capacity 0, so a library that writes its terminator even
+// then writes into memory of ours.
 template <class Call>
 std::string readText(Call call) {
-  int32_t n = call(nullptr, 0);
+  char empty[1] = {0};
+  int32_t n = call(empty, 0);
   if (n < 1) return {};
   std::string buffer(size_t(n) + 1, '\0');
   call(buffer.data(), n);

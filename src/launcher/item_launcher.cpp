@@ -60,7 +60,12 @@ void ItemLauncher::relaunch() { launchTarget(command_, commandLineOf(arguments_)
 void ItemLauncher::launchTarget(const std::string& file, const std::string& commandLine) {
   if (isBlank(file)) return;
   const std::string directory = workingDirectoryOf(file);
-  if (startProcess(file, commandLine, directory) == 0) launch::shellOpen(file, commandLine, directory);
+  const int pid = startProcess(file, commandLine, directory);
+  if (pid == launch::unusableArguments) {
+    traceError("执行文件参数无法解析 -> " + file + " " + commandLine);
+    return;
+  }
+  if (pid == 0) launch::shellOpen(file, commandLine, directory);
   traceInfo("执行文件 -> " + file + " " + commandLine);
 }
 

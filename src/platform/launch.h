@@ -10,6 +10,11 @@ namespace launch {
 // process id, 0 when no process was made. Nothing waits for the process.
 int startProcess(const std::string& file, const std::string& commandLine, const std::string& workingDirectory);
 
+// What startProcess gives when `file` is a program but its command line cannot be split into
+// arguments (linux: an unmatched quote). Nothing was started, and the desktop's "open" must
+// not stand in for it: that would run or open the program without the arguments asked for.
+constexpr int unusableArguments = -1;
+
 // The desktop's "open" action on a file, folder or address; its outcome is not known.
 void shellOpen(const std::string& file, const std::string& parameters, const std::string& workingDirectory);
 

@@ -7,7 +7,9 @@
 namespace instance {
 
 // True when another instance named `name` runs; its window has been restored and brought
-// to the front.
+// to the front (waiting a few seconds for it when that instance is still starting). False
+// when none runs: this process then holds the mark, so of any number of simultaneous starts
+// exactly one goes on.
 bool findRunning(const std::string& name);
 
 // Marks this process as the running instance and records its window. False when the window

@@ -53,10 +53,10 @@ void onDestroying() { host::api().elibQuit(); }
 
 }  // namespace
 
-void openMainWindow() {
+bool openMainWindow() {
   mainwindow::Handlers handlers;
   handlers.created = onCreated;
   handlers.sizeChanged = onSizeChanged;
   handlers.destroying = onDestroying;
-  mainwindow::create(layout(), handlers);
+  return mainwindow::create(layout(), handlers);
 }

@@ -6,5 +6,5 @@
 int runProgram();
 
 // Opens the main window with its splash panel; its created handler registers the instance,
-// connects the store and creates the browser.
-void openMainWindow();
+// connects the store and creates the browser. False when the window could not be made.
+bool openMainWindow();

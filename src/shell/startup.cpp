@@ -1,7 +1,8 @@
 // Start-up, in the order the browser host expects: COM and the working directory, the global
 // objects, the host library made loadable, the wrapper classes registered, GDI+, then the
 // single-instance check, the paths, the host's initialisation, $call and the main window.
-// No step checks the result of its calls; only a running instance ends the start.
+// No step checks the result of its calls; only a running instance, or a main window that
+// cannot be made, ends the start.
 #include "shell/shell.h"
 
 #include "bridge/dispatch.h"
@@ -33,7 +34,11 @@ int runProgram() {
   const host::Api& api = host::api();
   api.elibBasisInterface(api.elibVersion(), &settings, &browserEvents, 0);
   api.elibAddJavaScriptFunctions("$call", callNative);
-  openMainWindow();
+  // Without a window the loop would wait for ever with nothing on screen.
+  if (!openMainWindow()) {
+    instance::showMessage("无法创建主窗口，程序将退出。", "提示");
+    return 1;
+  }
   mainwindow::runLoop();
   return 0;
 }

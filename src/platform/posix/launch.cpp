@@ -45,7 +45,7 @@ int startProcess(const std::string& file, const std::string& commandLine, const 
   int count = 0;
   if (commandLine.find_first_not_of(' ') != std::string::npos &&
       !g_shell_parse_argv(commandLine.c_str(), &count, &parsed, nullptr))
-    return 0;
+    return unusableArguments;
   std::vector<char*> argv{const_cast<char*>(file.c_str())};
   for (int i = 0; i < count; ++i) argv.push_back(parsed[i]);
   argv.push_back(nullptr);

@@ -53,6 +53,18 @@ std::string fromCesu8(const char* s, size_t n) {
   return text::fromUtf16(text::toUtf16(raw, text::CodePage::Utf8), text::CodePage::Utf8);
 }
 
+// ToNumber and ToString of an object run its valueOf or toString, which may throw: outside a
+// protected call that would be fatal to the whole process. They run as safe calls; a failure
+// leaves the error on the stack in place of the value.
+duk_ret_t coerceToNumber(duk_context* ctx, void*) {
+  duk_to_number(ctx, -1);
+  return 1;
+}
+duk_ret_t coerceToText(duk_context* ctx, void*) {
+  duk_to_string(ctx, -1);
+  return 1;
+}
+
 constexpr size_t cacheTextLimit = 256;   // longer texts are data, not the operations' scripts
 constexpr int cacheEntryLimit = 1024;
 
@@ -154,8 +166,9 @@ void ScriptEngine::eval(const std::string& expr) {
 
 double ScriptEngine::evalNumber(const std::string& expr) {
   double d = 0;
-  if (evalTop(impl_, expr)) d = duk_to_number(impl_->ctx, -1);
-  duk_pop(impl_->ctx);
+  duk_context* ctx = impl_->ctx;
+  if (evalTop(impl_, expr) && duk_safe_call(ctx, coerceToNumber, nullptr, 1, 1) == 0) d = duk_get_number(ctx, -1);
+  duk_pop(ctx);
   return d;
 }
 
@@ -169,9 +182,10 @@ bool ScriptEngine::evalBool(const std::string& expr) {
 std::string ScriptEngine::evalText(const std::string& expr) {
   std::string out;
   duk_context* ctx = impl_->ctx;
-  if (evalTop(impl_, expr) && !duk_is_null_or_undefined(ctx, -1)) {
+  if (evalTop(impl_, expr) && !duk_is_null_or_undefined(ctx, -1) &&
+      duk_safe_call(ctx, coerceToText, nullptr, 1, 1) == 0) {
     duk_size_t n = 0;
-    const char* s = duk_safe_to_lstring(ctx, -1, &n);
+    const char* s = duk_get_lstring(ctx, -1, &n);
     out = fromCesu8(s, n);
   }
   duk_pop(ctx);

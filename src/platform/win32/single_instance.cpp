@@ -1,5 +1,6 @@
 // Single instance on win32: a named event marks the running instance for as long as its
-// process lives; its window handle waits in the registry for the next start.
+// process lives; its window handle waits in the registry for the next start. The first check
+// creates the event when it finds none, so that of simultaneous starts exactly one owns it.
 #include "platform/single_instance.h"
 
 #include <windows.h>
@@ -19,6 +20,33 @@ DWORD readWindowRecord(const std::string& name) {
   return rc == ERROR_SUCCESS && type == REG_DWORD ? value : 0;
 }
 
+HANDLE heldEvent = nullptr;  // the instance's mark, open for the rest of the process
+
+void writeWindowRecord(const std::string& name, DWORD value, bool* ok) {
+  HKEY key;
+  LONG rc = RegCreateKeyExA(HKEY_CURRENT_USER, recordKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+  if (rc == ERROR_SUCCESS) {
+    rc = RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+  }
+  if (ok) *ok = rc == ERROR_SUCCESS;
+}
+
+// Window handles fit 32 bits in every process and are sign-extended to pointer width
+// (LongToHandle): the record's DWORD names the same window in a 64-bit build.
+HWND windowOf(DWORD record) { return reinterpret_cast<HWND>(intptr_t(LONG(record))); }
+
+// The running instance records its window once the window exists, which may be a moment
+// after it made the event.
+HWND recordedWindow(const std::string& name) {
+  for (int i = 0; i < 100; ++i) {
+    HWND window = windowOf(readWindowRecord(name));
+    if (window && IsWindow(window)) return window;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
 // Focus and foreground from another process: join the window's input queue for a moment.
 void activateWindow(HWND window) {
   DWORD thread = GetWindowThreadProcessId(window, nullptr);
@@ -32,11 +60,18 @@ void activateWindow(HWND window) {
 
 bool findRunning(const std::string& name) {
   HANDLE event = OpenEventA(0x1F0003, FALSE, eventName(name).c_str());
-  if (!event) return false;
+  if (!event) {
+    // None yet: make it, and whoever made it first is the instance.
+    event = CreateEventA(nullptr, FALSE, FALSE, eventName(name).c_str());
+    if (event && GetLastError() != ERROR_ALREADY_EXISTS) {
+      heldEvent = event;
+      writeWindowRecord(name, 0, nullptr);  // the last run's window is nobody's now
+      return false;
+    }
+    if (!event) return false;
+  }
   CloseHandle(event);
-  // Window handles fit 32 bits in every process and are sign-extended to pointer width
-  // (LongToHandle): the record's DWORD names the same window in a 64-bit build.
-  HWND window = reinterpret_cast<HWND>(intptr_t(LONG(readWindowRecord(name))));
+  HWND window = recordedWindow(name);
   ShowWindow(window, SW_RESTORE);
   OpenIcon(window);
   activateWindow(window);
@@ -45,14 +80,10 @@ bool findRunning(const std::string& name) {
 
 bool registerRunning(const std::string& name, intptr_t window) {
   // Kept open for the rest of the process: its name marks the running instance.
-  CreateEventA(nullptr, FALSE, FALSE, eventName(name).c_str());
-  HKEY key;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, recordKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-    return false;
-  DWORD value = DWORD(uintptr_t(window));  // HandleToULong: window handles fit 32 bits
-  LONG rc = RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
-  return rc == ERROR_SUCCESS;
+  if (!heldEvent) heldEvent = CreateEventA(nullptr, FALSE, FALSE, eventName(name).c_str());
+  bool ok = false;
+  writeWindowRecord(name, DWORD(uintptr_t(window)), &ok);  // HandleToULong: window handles fit 32 bits
+  return ok;
 }
 
 void showMessage(const std::string& text, const std::string& caption) {

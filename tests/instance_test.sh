@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# One instance per user, under a crowd: 20 starts at the same moment leave exactly one
+# program running with one window, and every other start ends with 0. On linux also a stale
+# instance file: a window id that names no window any more.
+# Usage: instance_test.sh WORKDIR STAGEDIR PROGRAM [EMULATOR]
+set -u
+work=$1 stage=$2 program=$3 emulator=${4:-}
+crowd=20
+rounds=${INSTANCE_ROUNDS:-$([ -z "$emulator" ] && echo 10 || echo 3)}
+dir="$work/program"
+export XDG_RUNTIME_DIR="$work/runtime"
+if [ -z "${INSTANCE_TEST_INNER:-}" ]; then
+  rm -rf "$work" && mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+  cp -r "$stage" "$dir"
+fi
+
+body() {
+  fail=0
+  check() {  # name, expected, actual
+    if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected '$2', got '$3'"; fail=1; fi
+  }
+  start() {  # log, script: one start in the background
+    VANTRELL_TESTHOST_LOG="$1" VANTRELL_TESTHOST_SCRIPT="$2" timeout 120 $emulator "$dir/$program" >/dev/null 2>&1 &
+  }
+  windows() { xdotool search --onlyvisible --name '^Vantrell$' 2>/dev/null | wc -l; }
+
+  for round in $(seq "$rounds"); do
+    r="$work/round$round" && mkdir -p "$r"
+    printf 'waitfile %s\nwait 300\ncall {"className":"Window","fnName":"close"}\n' "$r/done" > "$r/steps"
+    pids=()
+    for i in $(seq "$crowd"); do start "$r/$i.log" "$r/steps"; pids+=($!); done
+    # Every start but one ends by itself, after bringing the survivor forward.
+    declare -A rc=()
+    for _ in $(seq 600); do
+      for p in "${pids[@]}"; do
+        if [ -z "${rc[$p]:-}" ] && ! kill -0 "$p" 2>/dev/null; then wait "$p"; rc[$p]=$?; fi
+      done
+      [ ${#rc[@]} -ge $((crowd - 1)) ] && break
+      sleep 0.1
+    done
+    for _ in $(seq 50); do [ "$(windows)" -ge 1 ] && break; sleep 0.1; done
+    check "round $round: one window" 1 "$(windows)"
+    check "round $round: one browser made" 1 "$(cat "$r"/*.log 2>/dev/null | grep -c '^elibCreateBrowser')"
+    check "round $round: the others ended with 0" "$((crowd - 1)) 0" \
+      "${#rc[@]} $(for p in "${!rc[@]}"; do echo "${rc[$p]}"; done | grep -vcx 0)"
+    touch "$r/done"
+    for p in "${pids[@]}"; do [ -n "${rc[$p]:-}" ] || { wait "$p"; check "round $round: survivor's exit" 0 $?; }; done
+    unset rc
+  done
+
+  if [ -z "$emulator" ]; then
+    # An instance holds the lock but its recorded window is gone: the second start ends with 0.
+    echo 4194303 > "$XDG_RUNTIME_DIR/Vantrell.window"
+    (exec 9>"$XDG_RUNTIME_DIR/Vantrell.lock" && flock 9 && exec sleep 60) & holder=$!
+    sleep 0.3
+    VANTRELL_TESTHOST_LOG="$work/stale.log" timeout 60 "$dir/$program" >"$work/stale.out" 2>&1
+    check "stale window id: second start's exit" 0 $?
+    check "stale window id: no X error" 0 "$(grep -c 'X Error' "$work/stale.out")"
+    kill "$holder"; wait "$holder" 2>/dev/null
+    # Nobody holds the lock and the file is left from an earlier run: this start is the instance.
+    printf 'call {"className":"Window","fnName":"close"}\n' > "$work/close.steps"
+    VANTRELL_TESTHOST_LOG="$work/fresh.log" VANTRELL_TESTHOST_SCRIPT="$work/close.steps" timeout 60 "$dir/$program" >/dev/null 2>&1
+    check "stale file, no instance: starts normally" "0 1" "$? $(grep -c '^elibCreateBrowser' "$work/fresh.log")"
+
+    # Without a display no window can be made: the start says so and ends with 1.
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" timeout 60 "$dir/$program" >"$work/nodisplay.out" 2>&1
+    check "no display: exit code" 1 $?
+    check "no display: the reason is shown" 1 "$(grep -c '无法创建主窗口' "$work/nodisplay.out")"
+  fi
+  return $fail
+}
+
+# Under Wine, keep to the display (and Wine desktop) the tests already have; on linux, a
+# display of its own with a window manager, entered by running this script again.
+if [ -n "${INSTANCE_TEST_INNER:-}" ] || { [ -n "$emulator" ] && [ -n "${DISPLAY:-}" ]; }; then
+  body
+else
+  INSTANCE_TEST_INNER=1 xvfb-run -a -s "-screen 0 1366x768x24" "$(dirname "$0")/with_wm.sh" "$0" "$@"
+fi
