@@ -7,6 +7,10 @@ namespace files {
 bool exists(const std::string& path);
 bool makeDirectory(const std::string& path);  // one level
 bool writeFile(const std::string& path, const void* data, size_t size);  // create or truncate
+// Creates `path` with exactly these bytes, or fails when it exists. Nobody ever finds the
+// file half written, even when this process dies on the way: the bytes go to a name of this
+// process's own beside it, which is then moved into place.
+bool createWhole(const std::string& path, const void* data, size_t size);
 bool moveFile(const std::string& from, const std::string& to);  // fails when `to` exists
 bool deleteFile(const std::string& path);
 

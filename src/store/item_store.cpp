@@ -32,7 +32,8 @@ bool ItemStore::connect() {
   const std::string path = filePath();
   if (!files::exists(path)) {
     files::makeDirectory(paths::join(runDirectory_, "Bin"));
-    files::writeFile(path, store_template, store_template_size);
+    // Whole or not at all: a half-written store file would never be written again.
+    files::createWhole(path, store_template, store_template_size);
     traceInfo("写出数据库文件!" + path);
   }
   bool ok = connection_.open(path, "", 0);

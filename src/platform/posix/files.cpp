@@ -32,6 +32,17 @@ bool writeFile(const std::string& path, const void* data, size_t size) {
   return ::close(fd) == 0 && left == 0;
 }
 
+bool createWhole(const std::string& path, const void* data, size_t size) {
+  std::string part = path + ".XXXXXX";
+  int fd = ::mkstemp(part.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  // link() puts the whole file in place or nothing, and refuses an existing name.
+  bool ok = writeFile(part, data, size) && ::link(part.c_str(), path.c_str()) == 0;
+  ::unlink(part.c_str());
+  return ok;
+}
+
 bool moveFile(const std::string& from, const std::string& to) {
   if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
   // Across file systems no link can be made; refuse an existing target all the same.

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <string>
+
 namespace files {
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -17,6 +19,14 @@ bool writeFile(const std::string& path, const void* data, size_t size) {
   BOOL ok = WriteFile(f, data, DWORD(size), &written, nullptr);
   CloseHandle(f);
   return ok && written == size;
+}
+
+bool createWhole(const std::string& path, const void* data, size_t size) {
+  const std::string part = path + "." + std::to_string(GetCurrentProcessId()) + ".part";
+  // MoveFile puts the whole file in place or nothing, and refuses an existing name.
+  bool ok = writeFile(part, data, size) && MoveFileA(part.c_str(), path.c_str()) != 0;
+  if (!ok) DeleteFileA(part.c_str());
+  return ok;
 }
 
 bool moveFile(const std::string& from, const std::string& to) { return MoveFileA(from.c_str(), to.c_str()) != 0; }

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The store survives a program killed at any moment: addItem runs again and again, each run
+# killed (SIGKILL) at a random moment within about the time one run takes. Afterwards the store passes
+# SQLite's integrity check and holds every item whose reply was printed.
+# Usage: crash_test.sh WORKDIR COMMAND...   (COMMAND runs vantrell-call, maybe under Wine)
+set -u
+work=$1; shift
+fail=0
+check() {  # name, expected, actual
+  if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
+}
+if [ "$#" -gt 1 ]; then  # under Wine a start takes a few hundred milliseconds
+  runs=${CRASH_RUNS:-150} min_ms=20 spread_ms=600
+else
+  runs=${CRASH_RUNS:-1000} min_ms=0 spread_ms=60
+fi
+rm -rf "$work" && mkdir -p "$work/out"
+dir="$work/program"
+mkdir -p "$dir"
+
+kills=0
+: > "$work/acknowledged"
+for i in $(seq "$runs"); do
+  add='{"className":"DB","fnName":"addItem","param":"{\"name\":\"item'$i'\",\"webpage\":\"0\",\"route\":\"/r/\",\"exec\":\"e'$i'\",\"className\":\"本地游戏\",\"icon\":\"0\"}"}'
+  "$@" --dir "$dir" "$add" > "$work/out/$i" 2>/dev/null &
+  pid=$!
+  ms=$((min_ms + RANDOM % (spread_ms + 1)))
+  sleep "$(printf '0.%03d' "$ms")"
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  # Killed while running: it printed no reply (a finished process only printed it).
+  if grep -q 'u006F' "$work/out/$i"; then echo "item$i" >> "$work/acknowledged"; else kills=$((kills + 1)); fi
+done
+acknowledged=$(wc -l < "$work/acknowledged")
+echo "runs $runs, killed while running $kills, acknowledged $acknowledged"
+[ "$kills" -ge 50 ] || { echo "FAIL fewer than 50 runs were killed while running"; fail=1; }
+[ "$acknowledged" -ge 1 ] || { echo "FAIL no run finished"; fail=1; }
+check "integrity" "ok" "$(sqlite3 "$dir/Bin/Data.db" 'pragma integrity_check')"
+sqlite3 "$dir/Bin/Data.db" 'select name from itemList' | sort > "$work/stored"
+check "every acknowledged item is stored" "" "$(sort "$work/acknowledged" | comm -23 - "$work/stored")"
+exit $fail
