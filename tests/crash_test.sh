@@ -10,7 +10,7 @@ check() {  # name, expected, actual
   if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
 }
 if [ "$#" -gt 1 ]; then  # under Wine a start takes a few hundred milliseconds
-  runs=${CRASH_RUNS:-150} min_ms=20 spread_ms=600
+  runs=${CRASH_RUNS:-200} min_ms=10 spread_ms=250
 else
   runs=${CRASH_RUNS:-1000} min_ms=0 spread_ms=60
 fi
