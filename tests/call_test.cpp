@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "bridge/dispatch.h"
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/paths.h"
 #include "platform/dynlib.h"
 #include "test_dir.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "bridge/window_command.h"
 #include "common/globals.h"
 #include "common/paths.h"

@@ -3,7 +3,7 @@
 
 #include "bridge/json_map.h"
 #include "bridge/json_syntax.h"
-#include "bridge/trace.h"
+#include "common/trace.h"
 
 namespace {
 std::vector<std::string> errors;

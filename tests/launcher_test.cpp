@@ -14,7 +14,7 @@ static void pause50ms() { usleep(50000); }
 
 #include "bridge/dispatch.h"
 #include "bridge/json_map.h"
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/paths.h"
 #include "launcher/item_launcher.h"
 

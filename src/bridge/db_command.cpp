@@ -5,7 +5,7 @@
 #include "bridge/db_command.h"
 
 #include "bridge/script_json.h"
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/globals.h"
 #include "common/paths.h"
 #include "platform/files.h"

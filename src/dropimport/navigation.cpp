@@ -1,7 +1,7 @@
 // Navigation filter, address decoding and the start of the dropped-file import.
 #include "dropimport/navigation.h"
 
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/globals.h"
 #include "common/paths.h"
 #include "platform/text.h"
