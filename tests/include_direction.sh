@@ -3,7 +3,9 @@
 #   shell -> bridge -> {host, store, launcher, dropimport, http} -> sqlite -> common -> platform
 # A file may include headers of its own folder and of folders below it, never above.
 # Folders of one level may use one another (the navigation filter is called by the host's
-# events, for one). Prints each offending include and fails when there is one.
+# events, for one). Also checks that core code holds no platform conditional: outside
+# platform/, only the separator (common/paths.h) and the calling convention
+# (host/host_api.h) test _WIN32. Prints each offence and fails when there is one.
 # Usage: include_direction.sh SRC_DIR
 set -uo pipefail
 src=${1:?usage: include_direction.sh SRC_DIR}
@@ -45,5 +47,14 @@ while IFS= read -r file; do
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
 done < <(find "$src" -mindepth 2 \( -name '*.h' -o -name '*.cpp' \) | sort)
 
-[ "$bad" -eq 0 ] && echo "includes follow the stack"
+# Platform conditionals: platform/ implements them; two macros are allowed elsewhere.
+while IFS= read -r hit; do
+  rel=${hit#"$src"/}
+  case ${rel%%:*} in
+    platform/*|common/paths.h|host/host_api.h) ;;
+    *) echo "$rel: a platform conditional outside platform/"; bad=1 ;;
+  esac
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif)\b.*_WIN32' "$src" --include='*.h' --include='*.cpp' | sort)
+
+[ "$bad" -eq 0 ] && echo "includes follow the stack; no platform conditional outside platform/"
 exit "$bad"

@@ -11,14 +11,8 @@
 namespace sqlite {
 namespace {
 
-#ifdef _WIN32
-constexpr const char* libraryName = "sqlite3.dll";
-#else
-constexpr const char* libraryName = "libsqlite3.so.0";
-#endif
-
 void* entry(const char* name) {
-  static dynlib::Handle library = dynlib::open(libraryName);
+  static dynlib::Handle library = dynlib::open(dynlib::sqliteLibrary);
   return dynlib::symbol(library, name);
 }
 
