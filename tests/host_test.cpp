@@ -150,14 +150,15 @@ TEST_F(Host, EventsAnswerWithFixedResults) {
   EXPECT_EQ(reinterpret_cast<Op5>(t[19 + 1])(&browserEvents, 1, 2, 3, 4, 5), 0);
   EXPECT_EQ(reinterpret_cast<Op7>(t[22 + 1])(&browserEvents, 1, 2, 3, 4, 13, 6, 7), 0);
 
-  // Operation 10 remembers the browser's window; operation 3 hands the address on.
+  // Operation 10 remembers the browser's window; operation 3 hands the address on. They are
+  // called as a host calls them.
   CefBrowser browser;
-  using Op10 = void(ELIB_CALL*)(BrowserEvents*, CefBrowser*);
-  reinterpret_cast<Op10>(t[10 + 1])(&browserEvents, &browser);
+  host::eventOperation<host::BrowserCreatedOp>(&browserEvents, host::BrowserCreatedOperation)(
+      &browserEvents, reinterpret_cast<host::Object*>(&browser));
   EXPECT_EQ(browserWindowHandle, 0);
   CefRequest request;
-  using Op3 = int32_t(ELIB_CALL*)(BrowserEvents*, intptr_t, intptr_t, CefRequest*, intptr_t, intptr_t);
-  EXPECT_EQ(reinterpret_cast<Op3>(t[3 + 1])(&browserEvents, 0, 0, &request, 0, 0), 1);  // no address: cancelled
+  auto beforeNavigation = host::eventOperation<host::BeforeNavigationOp>(&browserEvents, host::BeforeNavigationOperation);
+  EXPECT_EQ(beforeNavigation(&browserEvents, 0, 0, reinterpret_cast<host::Object*>(&request), 0, 0), 1);  // no address: cancelled
 }
 
 TEST(DecodeUrl, PercentEscapes) {

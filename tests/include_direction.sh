@@ -5,7 +5,7 @@
 # Folders of one level may use one another (the navigation filter is called by the host's
 # events, for one). Also checks that core code holds no platform conditional: outside
 # platform/, only the separator (common/paths.h) and the calling convention
-# (host/host_api.h) test _WIN32. Prints each offence and fails when there is one.
+# (host/host_abi.h) test _WIN32. Prints each offence and fails when there is one.
 # Usage: include_direction.sh SRC_DIR
 set -uo pipefail
 src=${1:?usage: include_direction.sh SRC_DIR}
@@ -51,7 +51,7 @@ done < <(find "$src" -mindepth 2 \( -name '*.h' -o -name '*.cpp' \) | sort)
 while IFS= read -r hit; do
   rel=${hit#"$src"/}
   case ${rel%%:*} in
-    platform/*|common/paths.h|host/host_api.h) ;;
+    platform/*|common/paths.h|host/host_abi.h) ;;
     *) echo "$rel: a platform conditional outside platform/"; bad=1 ;;
   esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif)\b.*_WIN32' "$src" --include='*.h' --include='*.cpp' | sort)
