@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/handles.h"
+
 namespace instance {
 namespace {
 
@@ -11,11 +13,10 @@ std::string eventName(const std::string& name) { return "Kestrin:禁止重复运
 constexpr const char* recordKey = "Software\\Kestrin\\禁止重复运行";
 
 DWORD readWindowRecord(const std::string& name) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, recordKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  win::RegKey key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, recordKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return 0;
   DWORD type = 0, value = 0, size = sizeof value;
-  LONG rc = RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
+  LONG rc = RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
   return rc == ERROR_SUCCESS && type == REG_DWORD ? value : 0;
 }
 
@@ -31,9 +32,7 @@ void activateWindow(HWND window) {
 }  // namespace
 
 bool findRunning(const std::string& name) {
-  HANDLE event = OpenEventA(0x1F0003, FALSE, eventName(name).c_str());
-  if (!event) return false;
-  CloseHandle(event);
+  if (!win::Handle(OpenEventA(0x1F0003, FALSE, eventName(name).c_str())).valid()) return false;
   // Window handles fit 32 bits in every process and are sign-extended to pointer width
   // (LongToHandle): the record's DWORD names the same window in a 64-bit build.
   HWND window = reinterpret_cast<HWND>(intptr_t(LONG(readWindowRecord(name))));
@@ -46,12 +45,12 @@ bool findRunning(const std::string& name) {
 bool registerRunning(const std::string& name, intptr_t window) {
   // Kept open for the rest of the process: its name marks the running instance.
   CreateEventA(nullptr, FALSE, FALSE, eventName(name).c_str());
-  HKEY key;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, recordKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+  win::RegKey key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, recordKey, 0, nullptr, 0, KEY_WRITE, nullptr, key.out(), nullptr) !=
+      ERROR_SUCCESS)
     return false;
   DWORD value = DWORD(uintptr_t(window));  // HandleToULong: window handles fit 32 bits
-  LONG rc = RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
+  LONG rc = RegSetValueExA(key.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   return rc == ERROR_SUCCESS;
 }
 
