@@ -4,35 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "bridge/dispatch.h"
-#include "bridge/trace.h"
 #include "common/paths.h"
 #include "platform/dynlib.h"
-#include "test_dir.h"
+#include "test_support.h"
 
 namespace {
 
 const std::string unknownReply = "{\"data\":\"\",\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}";
-std::vector<std::string> errors;
-
-void watch(TraceLevel level, const std::string& text) {
-  if (level == TraceLevel::Error) errors.push_back(text);
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> lines(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+std::vector<std::string> errors;  // traced while the last steps ran
 
 class PageCall : public ::testing::Test {
 protected:
@@ -49,10 +30,10 @@ protected:
     std::string log = freshHostLog("vantrell_");
     std::string script = log + ".steps";
     std::ofstream(script, std::ios::binary) << steps;
-    errors.clear();
-    setTraceObserver(watch);
+    TraceRecorder trace;
     EXPECT_EQ(run(script.c_str()), 1);
-    setTraceObserver(nullptr);
+    trace.stop();
+    errors = trace.errors;
     return lines(readFile(log));
   }
 

@@ -4,10 +4,7 @@
 set -u
 work=$1; shift
 call() { "$@" | tr -d '\r'; }
-fail=0
-check() {  # name, expected, actual
-  if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+. "$(dirname "$0")/checks.sh"
 envelope() { echo "{\"data\":$1,\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}"; }
 
 rm -rf "$work" && mkdir -p "$work/empty"

@@ -11,7 +11,7 @@
 #include "common/globals.h"
 #include "sqlite/sqlite_stmt.h"
 #include "store/item_store.h"
-#include "test_dir.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 
 #include "common/paths.h"
 #include "platform/files.h"
-#include "test_dir.h"
+#include "test_support.h"
 
 namespace {
 

@@ -1,19 +1,11 @@
-// The wrappers, the event handler and the navigation filter, against the test host library
-// loaded the way the program loads it; the host's log shows what reached it.
+// The wrappers and the event handler, against the test host library loaded the way the
+// program loads it; the host's log shows what reached it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
-#include "bridge/trace.h"
-#include "bridge/window_command.h"
 #include "common/globals.h"
-#include "common/paths.h"
-#include "dropimport/navigation.h"
 #include "host/browser_events.h"
 #include "host/wrappers.h"
-#include "test_dir.h"
+#include "test_support.h"
 
 namespace {
 
@@ -21,11 +13,6 @@ using HostObject = host::Object;
 
 // Gives a wrapper a handle, as the library does when it fills one.
 void setHandle(CefObject& w, host::Handle h) { reinterpret_cast<HostObject&>(w).handle = h; }
-
-std::vector<std::string> traces;
-void watch(TraceLevel level, const std::string& text) {
-  traces.push_back((level == TraceLevel::Info ? "info " : "error ") + text);
-}
 
 class Host : public ::testing::Test {
 protected:
@@ -166,78 +153,13 @@ TEST_F(Host, EventsAnswerWithFixedResults) {
   EXPECT_EQ(reinterpret_cast<Op5>(t[19 + 1])(&browserEvents, 1, 2, 3, 4, 5), 0);
   EXPECT_EQ(reinterpret_cast<Op7>(t[22 + 1])(&browserEvents, 1, 2, 3, 4, 13, 6, 7), 0);
 
-  // Operation 10 remembers the browser's window; operation 3 hands the address on.
+  // Operation 10 remembers the browser's window; operation 3 hands the address on. They are
+  // called as a host calls them.
   CefBrowser browser;
-  using Op10 = void(ELIB_CALL*)(BrowserEvents*, CefBrowser*);
-  reinterpret_cast<Op10>(t[10 + 1])(&browserEvents, &browser);
+  host::eventOperation<host::BrowserCreatedOp>(&browserEvents, host::BrowserCreatedOperation)(
+      &browserEvents, reinterpret_cast<host::Object*>(&browser));
   EXPECT_EQ(browserWindowHandle, 0);
   CefRequest request;
-  using Op3 = int32_t(ELIB_CALL*)(BrowserEvents*, intptr_t, intptr_t, CefRequest*, intptr_t, intptr_t);
-  EXPECT_EQ(reinterpret_cast<Op3>(t[3 + 1])(&browserEvents, 0, 0, &request, 0, 0), 1);  // no address: cancelled
-}
-
-TEST(DecodeUrl, PercentEscapes) {
-  const struct { const char* in; const char* out; } cases[] = {
-      {"file:///C:/a%20b/x.txt", "file:///C:/a b/x.txt"},
-      {"%E4%B8%AD%e6%96%87.txt", "中文.txt"},
-      {"100%", "100%"},
-      {"a%2", "a%2"},
-      {"%zz%41", "%zzA"},
-      {"%%41", "%A"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(decodeUrl(c.in, true), c.out) << c.in;
-  EXPECT_EQ(decodeUrl("%41%", false), "A%");
-}
-
-TEST(FilterNavigation, Verdicts) {
-#ifdef _WIN32
-  setRunDirectory("C:\\Tools\\Menu");
-  EXPECT_EQ(pageUrl, "file:///C:/Tools/Menu/App/index.html");
-  const char* local = "file:///C:/Tools/Menu/App/x.HTML";
-  const char* dropped = "file:///D:/x.html";
-#else
-  setRunDirectory("/opt/Tools/Menu");
-  EXPECT_EQ(pageUrl, "file:///opt/Tools/Menu/App/index.html");
-  const char* local = "file:///opt/Tools/Menu/App/x.HTML";
-  const char* dropped = "file:///srv/x.html";
-#endif
-  traces.clear();
-  setTraceObserver(watch);
-  EXPECT_EQ(filterNavigation(pageUrl), 0);
-  EXPECT_EQ(traces, std::vector<std::string>{"info 载入 APP 主界面"});
-  const std::pair<std::string, int> cases[] = {
-      {"https://example.com/", 1}, {"about:blank", 1}, {"FILE:///x", 1}, {"chrome-devtools://x", 0},
-      {local, 0},                  {std::string(dropped) + "#a", 0},   {std::string(dropped) + "?a", 0},
-  };
-  for (const auto& [address, verdict] : cases) EXPECT_EQ(filterNavigation(address), verdict) << address;
-  traces.clear();
-  browserWindowHandle = 0;
-  EXPECT_EQ(filterNavigation(dropped), 1);
-  setTraceObserver(nullptr);
-  ASSERT_EQ(traces.size(), 2u);
-  EXPECT_EQ(traces[1], "error _拖放文件处理_ : 浏览器句柄 is null.");
-}
-
-TEST(Paths, ASeparatorIsNeverATrailByte) {
-#ifdef _WIN32
-  const std::string trail = "D:\\\xC5\x5C";  // a folder named with a character whose second byte is '\\'
-  EXPECT_FALSE(paths::endsWithSeparator(trail));
-  EXPECT_EQ(paths::join(trail, "Bin/Data.db"), trail + "\\Bin\\Data.db");
-  EXPECT_EQ(paths::join("D:\\x\\", "App"), "D:\\x\\App");
-  setRunDirectory(trail);
-  EXPECT_EQ(runDirectory, trail);
-#else
-  EXPECT_EQ(paths::join("/a/", "b/c"), "/a/b/c");
-  EXPECT_EQ(paths::join("/a", "b"), "/a/b");
-  setRunDirectory("/opt/x/");
-  EXPECT_EQ(runDirectory, "/opt/x");
-#endif
-}
-
-TEST(WindowCommand, CentringTruncatesTowardZero) {
-  EXPECT_EQ(centred(1366, 481), 442);
-  EXPECT_EQ(centred(1920, 480), 720);
-  EXPECT_EQ(centred(1080, 320), 380);
-  EXPECT_EQ(centred(400, 481), -40);
+  auto beforeNavigation = host::eventOperation<host::BeforeNavigationOp>(&browserEvents, host::BeforeNavigationOperation);
+  EXPECT_EQ(beforeNavigation(&browserEvents, 0, 0, reinterpret_cast<host::Object*>(&request), 0, 0), 1);  // no address: cancelled
 }

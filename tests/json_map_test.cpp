@@ -1,16 +1,12 @@
-// JsonMap: reading through the script engine, its own writer, positions and their traces.
+// JsonMap: reading through the script engine, its own writer, positions and their traces;
+// escapeUnicode, which its writer and every text placed into script use.
 #include <gtest/gtest.h>
 
 #include "bridge/json_map.h"
 #include "bridge/json_syntax.h"
-#include "bridge/trace.h"
+#include "test_support.h"
 
 namespace {
-std::vector<std::string> errors;
-void watch(TraceLevel level, const std::string& text) {
-  if (level == TraceLevel::Error) errors.push_back(text);
-}
-
 JsonMap mapOf(std::initializer_list<std::pair<const char*, const char*>> pairs) {
   JsonMap m;
   for (auto& [k, v] : pairs) m.put(k, v);
@@ -72,16 +68,22 @@ TEST(JsonMap, SetKeepsPositionsAndOutOfRangeIsTraced) {
   EXPECT_EQ(m.find("X"), 0);
   EXPECT_EQ(m.get("missing"), "");
 
-  errors.clear();
-  setTraceObserver(watch);
+  TraceRecorder trace;
   EXPECT_EQ(m.indexGet(0), "");
   EXPECT_EQ(m.indexGet(4), "");
   m.indexSet(9, "v");
-  setTraceObserver(nullptr);
-  EXPECT_EQ(errors, (std::vector<std::string>{"数组下标越界 CEF3_对象类->indexGet([index:0])",
+  trace.stop();
+  EXPECT_EQ(trace.errors, (std::vector<std::string>{"数组下标越界 CEF3_对象类->indexGet([index:0])",
                                               "数组下标越界 CEF3_对象类->indexGet([index:4])",
                                               "数组下标越界 CEF3_对象类->indexSet([index:9])"}));
   EXPECT_EQ(m.stringify(), "{\"x\":\"\\u0033\",\"y\":\"\\u0032\",\"z\":\"\\u0034\"}");
+}
+
+TEST(EscapeUnicode, EscapesEveryUnitInUpperCaseHex) {
+  EXPECT_EQ(escapeUnicode(""), "");
+  EXPECT_EQ(escapeUnicode("0"), "\\u0030");
+  EXPECT_EQ(escapeUnicode("成功"), "\\u6210\\u529F");
+  EXPECT_EQ(escapeUnicode("a\"\\\n"), "\\u0061\\u0022\\u005C\\u000A");
 }
 
 TEST(JsonSyntax, AcceptsOnlyJsonTexts) {

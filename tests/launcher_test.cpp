@@ -1,39 +1,11 @@
-// The item launcher and the Runtime commands: what a launch aims at, and a real program
-// started through a page call (the staged vantrell-call, which leaves a store file behind).
+// The item launcher: what a launch aims at (file, arguments, working folder), that blank
+// targets start nothing, and that a program never goes to the desktop without its arguments.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#ifdef _WIN32
-#include <windows.h>
-static void pause50ms() { Sleep(50); }
-#else
-#include <unistd.h>
-static void pause50ms() { usleep(50000); }
-#endif
-
-#include "bridge/dispatch.h"
-#include "bridge/json_map.h"
-#include "bridge/trace.h"
 #include "common/paths.h"
 #include "launcher/item_launcher.h"
 #include "platform/launch.h"
-
-namespace {
-
-std::vector<std::string> infos, errors;
-void watch(TraceLevel level, const std::string& text) {
-  (level == TraceLevel::Info ? infos : errors).push_back(text);
-}
-
-std::string runtime(const std::string& fn, const JsonMap& params) {
-  return dispatchRequest("{\"className\":\"Runtime\",\"fnName\":\"" + fn + "\",\"param\":\"" +
-                         escapeUnicode(params.stringify()) + "\"}");
-}
-
-const std::string okReply = "{\"data\":\"\\u006F\\u006B\",\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}";
-
-}  // namespace
+#include "test_support.h"
 
 TEST(ItemLauncher, TargetAndArguments) {
   const struct { const char* route; const char* exec; const char* param; const char* webpage; const char* command; } cases[] = {
@@ -67,14 +39,13 @@ TEST(ItemLauncher, WorkingDirectoryIsTheFilesFolder) {
 }
 
 TEST(ItemLauncher, BlankTargetsStartNothing) {
-  infos.clear();
-  setTraceObserver(watch);
+  TraceRecorder trace;
   ItemLauncher launcher;
   launcher.launch("", "", "", "0");
   launcher.launchTarget("   ", " -x");
   launcher.launchTarget("　", "");
-  setTraceObserver(nullptr);
-  EXPECT_TRUE(infos.empty());
+  trace.stop();
+  EXPECT_TRUE(trace.infos.empty());
 }
 
 #ifndef _WIN32
@@ -84,46 +55,10 @@ TEST(ItemLauncher, AProgramWhoseArgumentsCannotBeSplitStartsNothing) {
   const std::string program = paths::join(STAGE_DIR, "vantrell-call");
   ItemLauncher launcher;
   EXPECT_EQ(launcher.startProcess(program, " --dir \"unclosed", ""), launch::unusableArguments);
-  infos.clear();
-  errors.clear();
-  setTraceObserver(watch);
+  TraceRecorder trace;
   launcher.launchTarget(program, " --dir \"unclosed");
-  setTraceObserver(nullptr);
-  EXPECT_TRUE(infos.empty());
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "执行文件参数无法解析 -> " + program + "  --dir \"unclosed");
+  trace.stop();
+  EXPECT_TRUE(trace.infos.empty());
+  EXPECT_EQ(trace.errors, std::vector<std::string>{"执行文件参数无法解析 -> " + program + "  --dir \"unclosed"});
 }
 #endif
-
-TEST(Runtime, RunItemStartsTheProgramWithItsArguments) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / "vantrell_runitem";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-#ifdef _WIN32
-  const std::string exec = "vantrell-call.exe";
-#else
-  const std::string exec = "vantrell-call";
-#endif
-  JsonMap params;
-  params.put("route", paths::join(STAGE_DIR, ""));
-  params.put("exec", exec);
-  params.put("param", "--dir " + dir.string() + " x");
-  params.put("webpage", "0");
-  infos.clear();
-  setTraceObserver(watch);
-  EXPECT_EQ(runtime("runItem", params), okReply);
-  setTraceObserver(nullptr);
-  ASSERT_FALSE(infos.empty());
-  // The file, a blank, and the command line, which starts with its own blank.
-  EXPECT_EQ(infos.back(), "执行文件 -> " + paths::join(STAGE_DIR, exec) + "  --dir " + dir.string() + " x");
-  // The started program answers its request and leaves the store file of the folder it got.
-  const fs::path store = dir / "Bin" / "Data.db";
-  for (int i = 0; i < 200 && !fs::exists(store); ++i) pause50ms();
-  EXPECT_TRUE(fs::exists(store));
-}
-
-TEST(Runtime, OtherCommandsAnswerOk) {
-  EXPECT_EQ(runtime("findFile", JsonMap()), okReply);  // no such item: nothing to show
-  EXPECT_EQ(runtime("noSuchCommand", JsonMap()), okReply);
-}

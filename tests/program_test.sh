@@ -4,13 +4,7 @@
 #   PROGRAM is the program's file name in STAGEDIR; EMULATOR runs it (Wine for win32).
 set -u
 work=$1 stage=$2 program=$3 emulator=${4:-}
-fail=0
-check() {  # name, expected, actual
-  if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
-has() {  # name, line, file
-  if grep -qxF -- "$2" "$3"; then echo "ok   $1"; else echo "FAIL $1: no line '$2' in $3"; fail=1; fi
-}
+. "$(dirname "$0")/checks.sh"
 
 rm -rf "$work" && mkdir -p "$work"
 # A program folder with a space and Chinese characters in its name.

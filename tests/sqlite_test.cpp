@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "sqlite/sqlite_stmt.h"
-#include "test_dir.h"
+#include "test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "sqlite/sqlite_stmt.h"
 #include "store/item_store.h"
-#include "test_dir.h"
+#include "test_support.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
-// Code page conversions and escapeUnicode.
+// Code page conversions.
 #include <gtest/gtest.h>
 
-#include "bridge/json_map.h"
 #include "platform/text.h"
 
 using text::CodePage;
@@ -28,11 +27,4 @@ TEST(Text, InvalidUtf8NeverFails) {
   ASSERT_EQ(u.size(), 4u);
   EXPECT_EQ(u[0], u'a');
   EXPECT_EQ(u[2], u'b');
-}
-
-TEST(EscapeUnicode, EscapesEveryUnitInUpperCaseHex) {
-  EXPECT_EQ(escapeUnicode(""), "");
-  EXPECT_EQ(escapeUnicode("0"), "\\u0030");
-  EXPECT_EQ(escapeUnicode("成功"), "\\u6210\\u529F");
-  EXPECT_EQ(escapeUnicode("a\"\\\n"), "\\u0061\\u0022\\u005C\\u000A");
 }

@@ -1,4 +1,5 @@
-// The call log and page calls shared by the host libraries, with the page-call exports.
+// The call log, class tables, event handler and page calls shared by the host libraries,
+// with the exports they implement alike.
 #include "host_common.h"
 
 #include <cstdio>
@@ -23,6 +24,8 @@ struct PageCall {
 std::map<Handle, PageCall> calls;
 std::vector<std::pair<std::string, host::JsFunction>> functions;
 std::mutex logMutex;
+host::ClassTables tables;
+void* handler = nullptr;
 
 PageCall* find(Handle h) {
   auto c = calls.find(h);
@@ -96,6 +99,32 @@ std::vector<std::string> functionNames() {
 }
 
 bool isPageCall(Handle h) { return calls.count(h) > 0; }
+
+const host::ClassTables& classTables() { return tables; }
+
+void* eventHandler() { return handler; }
+
+void takeBasisInterface(int32_t version, const host::Settings* settings, void* events, int32_t zero) {
+  std::string line = "elibBasisInterface " + num(version);
+  for (int i = 0; i < 8; ++i) line += " " + quoted(settings ? settings->field[i] : nullptr);
+  logLine(line + (events ? " events" : " null") + " " + num(zero));
+  handler = events;
+}
+
+// --- classes and the version ---
+
+EXPORT void ELIB_CALL elibNewClass(void* prototype, int32_t classId) {
+  logLine("elibNewClass " + num(classId));
+  // Objects handed to the program later carry the table of the class's prototype.
+  tables.remember(prototype, classId);
+}
+
+EXPORT int32_t ELIB_CALL elibVersion() {
+  logLine("elibVersion");
+  return 3;
+}
+
+// --- page calls ---
 
 EXPORT int32_t ELIB_CALL elibAddJavaScriptFunctions(const char* name, host::JsFunction function) {
   logLine("elibAddJavaScriptFunctions " + quoted(name));

@@ -1,12 +1,14 @@
-// What every stand-in host library of ours shares: the call log, text helpers and the page
-// calls (the functions the program registered, and for each call its argument and the result
-// the program sets, under one handle that serves as arguments and return handle alike).
-// The page-call exports themselves are defined in host_common.cpp.
+// What every stand-in host library of ours shares: the call log, text helpers, the class
+// tables and event handler the program registers, and the page calls (the functions the
+// program registered, and for each call its argument and the result the program sets, under
+// one handle that serves as arguments and return handle alike). The exports both hosts
+// implement alike (classes, version, page calls) are defined in host_common.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/host_abi.h"
 #include "host/host_api.h"
 
 #ifdef _WIN32
@@ -32,3 +34,11 @@ bool isPageCall(host::Handle h);
 
 // Each host library's own handle allocator.
 host::Handle newHandle();
+
+// The method tables the program registered with elibNewClass.
+const host::ClassTables& classTables();
+
+// The program's event handler, once elibBasisInterface has handed it over (else null).
+void* eventHandler();
+// The common part of elibBasisInterface: logs the call and keeps the handler.
+void takeBasisInterface(int32_t version, const host::Settings* settings, void* handler, int32_t zero);

@@ -22,20 +22,10 @@ using host::Handle;
 
 namespace {
 
-struct Events {
-  const void* const* table;  // destroy, copy, then operations 1 to 23
-};
-
-Events* events = nullptr;
 Handle browserHandle = 0, frameHandle = 0;
 intptr_t browserWindow = 0;  // HWND / GtkWidget* of the child standing for the browser
 intptr_t parentWindow = 0;   // what the program gave as the browser's parent
 std::map<Handle, std::string> requestUrls;
-
-template <class F>
-F operation(int n) {
-  return reinterpret_cast<F>(events->table[n + 1]);
-}
 
 void makeBrowserWindow(intptr_t parent, int width, int height) {
 #ifdef _WIN32
@@ -54,12 +44,12 @@ void makeBrowserWindow(intptr_t parent, int width, int height) {
 }  // namespace
 
 int32_t navigate(const std::string& url) {
-  if (!events) return -1;
+  auto op = host::eventOperation<host::BeforeNavigationOp>(eventHandler(), host::BeforeNavigationOperation);
+  if (!op) return -1;
   Handle h = newHandle();
   requestUrls[h] = url;
-  HostObject request = makeObject(host::RequestClass, h);
-  using Op3 = int32_t(ELIB_CALL*)(Events*, intptr_t, intptr_t, HostObject*, intptr_t, intptr_t);
-  int32_t verdict = operation<Op3>(3)(events, 0, 0, &request, 0, 0);
+  host::Object request = makeObject(host::RequestClass, h);
+  int32_t verdict = op(eventHandler(), 0, 0, &request, 0, 0);
   requestUrls.erase(h);
   return verdict;
 }
@@ -96,10 +86,7 @@ std::string windowState() {
 #endif
 
 EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Settings* settings, void* handler, int32_t zero) {
-  std::string line = "elibBasisInterface " + num(version);
-  for (int i = 0; i < 8; ++i) line += " " + quoted(settings ? settings->field[i] : nullptr);
-  logLine(line + (handler ? " events" : " null") + " " + num(zero));
-  events = static_cast<Events*>(handler);
+  takeBasisInterface(version, settings, handler, zero);
   return 1;
 }
 
@@ -108,14 +95,15 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, intptr_t parent, int
   // The address arrives as UTF-8 and is logged as it came.
   logLine(std::string("elibCreateBrowser ") + (url ? "\"" + std::string(url) + "\"" : "null") + " " + num(a) + " " +
           num(b) + " " + num(c) + " " + num(d) + " " + num(width) + " " + num(height));
+  void* events = eventHandler();
   if (!events) return 0;
   parentWindow = parent;
-  HostObject commandLine = makeObject(host::CommandLineClass, newHandle());
-  operation<void(ELIB_CALL*)(Events*, HostObject*)>(1)(events, &commandLine);
+  host::Object commandLine = makeObject(host::CommandLineClass, newHandle());
+  host::eventOperation<host::CommandLineOp>(events, host::CommandLineOperation)(events, &commandLine);
   makeBrowserWindow(parent, width, height);
   browserHandle = newHandle();
-  HostObject browser = makeObject(host::BrowserClass, browserHandle);
-  operation<void(ELIB_CALL*)(Events*, HostObject*)>(10)(events, &browser);
+  host::Object browser = makeObject(host::BrowserClass, browserHandle);
+  host::eventOperation<host::BrowserCreatedOp>(events, host::BrowserCreatedOperation)(events, &browser);
   logLine("verdict " + std::string(url ? url : "") + " " + num(navigate(url ? url : "")));
   const char* script = std::getenv("VANTRELL_TESTHOST_SCRIPT");
   if (script && *script) startScript(script);
@@ -148,13 +136,13 @@ EXPORT intptr_t ELIB_CALL elibGetWindowHandle(Handle h) {
 
 EXPORT void ELIB_CALL elibGetBrowserObject(intptr_t window, void* wrapper) {
   logLine("elibGetBrowserObject " + std::string(window == browserWindow ? "browser" : "unknown"));
-  if (wrapper && window == browserWindow && browserHandle) static_cast<HostObject*>(wrapper)->handle = browserHandle;
+  if (wrapper && window == browserWindow && browserHandle) static_cast<host::Object*>(wrapper)->handle = browserHandle;
 }
 
 EXPORT void ELIB_CALL elibGetMainFrame(Handle h, void* wrapper) {
   logLine("elibGetMainFrame " + num(h));
   if (!frameHandle) frameHandle = newHandle();
-  if (wrapper && h == browserHandle) static_cast<HostObject*>(wrapper)->handle = frameHandle;
+  if (wrapper && h == browserHandle) static_cast<host::Object*>(wrapper)->handle = frameHandle;
 }
 
 EXPORT void ELIB_CALL elibExecuteJavaScript(Handle h, const char* script) {

@@ -1,8 +1,8 @@
 // Scriptable stand-in for the browser host library.
 //
 // Implements every export of the library and logs each call, in order, to the file named
-// by VANTRELL_TESTHOST_LOG. This file: set-up, wrapper classes and references, and the
-// exports nothing here acts on. browser.cpp: the browser, its window and the event handler;
+// by VANTRELL_TESTHOST_LOG. This file: handles, references, and the exports nothing here
+// acts on. browser.cpp: the browser, its window and the event handler;
 // script.cpp: the steps a test scripts; ../common: the log and the page calls.
 #include "testhost.h"
 
@@ -21,28 +21,13 @@ using host::Handle;
 
 namespace {
 
-std::map<int32_t, const void* const*> tables;  // class id -> the program's method table
 Handle nextHandleValue = 100;
 
 }  // namespace
 
 Handle newHandle() { return nextHandleValue++; }
 
-HostObject makeObject(int32_t classId, Handle handle) {
-  auto t = tables.find(classId);
-  return HostObject{t == tables.end() ? nullptr : t->second, handle};
-}
-
-EXPORT int32_t ELIB_CALL elibVersion() {
-  logLine("elibVersion");
-  return 3;
-}
-
-EXPORT void ELIB_CALL elibNewClass(void* wrapper, int32_t classId) {
-  logLine("elibNewClass " + num(classId));
-  // Objects handed to the program later carry the table of the class's prototype.
-  if (wrapper && !tables.count(classId)) tables[classId] = static_cast<HostObject*>(wrapper)->table;
-}
+host::Object makeObject(int32_t classId, Handle handle) { return classTables().object(classId, handle); }
 
 EXPORT void ELIB_CALL elibAddRef(Handle h, int32_t classId) {
   logLine("elibAddRef " + num(h) + " " + num(classId));

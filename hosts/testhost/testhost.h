@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../common/host_common.h"
-#include "host/host_api.h"
+#include "host/host_abi.h"
 
 // Asks the program's event handler about a navigation: 1 cancels, 0 goes on.
 int32_t navigate(const std::string& url);
@@ -24,5 +24,4 @@ bool startScript(const std::string& path);
 bool runScript(const std::string& path);
 
 // Objects handed to the program: {its method table for the class, a handle}.
-using HostObject = host::Object;
-HostObject makeObject(int32_t classId, host::Handle handle);
+host::Object makeObject(int32_t classId, host::Handle handle);

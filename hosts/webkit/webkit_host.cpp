@@ -1,8 +1,7 @@
 // WebKitGTK host library, part 1: the state every export shares and the exports that need no
-// view. It holds the method tables the program registered per class, the handle table with
-// reference counts, the program's event handler and the page-call records, then the exports
-// in groups: classes and references, start-up, page-call arguments and results, the command
-// line, requests, script results. The view side lives in webkit_view.cpp.
+// view. It holds the handle table with reference counts and raises the program's event
+// operations (the class tables, the handler and the page calls are kept in ../common), then
+// the exports in groups: references, start-up, the command line, requests, script results. The view side lives in webkit_view.cpp.
 #include "webkit_host.h"
 
 #include <algorithm>
@@ -18,23 +17,13 @@ using host::Handle;
 namespace wk {
 namespace {
 
-std::map<int32_t, const void* const*> classTables;  // class id -> the program's table
 std::map<Handle, Object> objects;
 Handle lastHandle = 0;
 
-// The program's handler: an object whose first member is its table. Entries 0 and 1 are
-// destroy and copy; operation N is entry N + 1, and each takes the handler first.
-void* events = nullptr;
-using CommandLineOp = void(ELIB_CALL*)(void* events, Wrapper* commandLine);
-using BeforeNavigationOp = int32_t(ELIB_CALL*)(void* events, intptr_t browser, intptr_t frame,
-                                               Wrapper* request, intptr_t userGesture, intptr_t redirect);
-using BrowserCreatedOp = void(ELIB_CALL*)(void* events, Wrapper* browser);
-
+// Operation `n` of the program's handler (../common keeps the handler).
 template <class F>
 F operation(int n) {
-  if (!events) return nullptr;
-  const void* const* table = *static_cast<const void* const* const*>(events);
-  return table ? reinterpret_cast<F>(const_cast<void*>(table[n + 1])) : nullptr;
+  return host::eventOperation<F>(eventHandler(), n);
 }
 
 Handle commandLineHandle = 0;
@@ -88,10 +77,7 @@ void release(Handle h) {
   if (o != objects.end() && --o->second.refs <= 0) objects.erase(o);
 }
 
-Wrapper wrapper(int32_t classId, Handle h) {
-  auto t = classTables.find(classId);
-  return Wrapper{t == classTables.end() ? nullptr : t->second, h};
-}
+Wrapper wrapper(int32_t classId, Handle h) { return classTables().object(classId, h); }
 
 Handle commandLine() {
   if (!commandLineHandle) {
@@ -112,35 +98,35 @@ bool hasSwitch(const std::string& name) { return hasSwitch(object(commandLine(),
 // returns; a wrapper the program copies takes its own reference through elibAddRef.
 void raiseCommandLineOnce() {
   static bool raised = false;
-  auto op = operation<CommandLineOp>(1);
+  auto op = operation<host::CommandLineOp>(host::CommandLineOperation);
   Wrapper w = wrapper(host::CommandLineClass, commandLine());
   if (raised || !op || !w.table) return;
   raised = true;
   addRef(w.handle);
-  op(events, &w);
+  op(eventHandler(), &w);
   release(w.handle);
 }
 
 int32_t raiseBeforeNavigation(Handle browser, Handle frame, Handle request, bool userGesture, bool redirect) {
-  auto op = operation<BeforeNavigationOp>(3);
+  auto op = operation<host::BeforeNavigationOp>(host::BeforeNavigationOperation);
   Wrapper b = wrapper(host::BrowserClass, browser);
   Wrapper f = wrapper(host::FrameClass, frame);
   Wrapper r = wrapper(host::RequestClass, request);
   if (!op || !r.table) return 0;
   addRef(browser);
   addRef(frame);
-  int32_t verdict = op(events, b.table ? intptr_t(&b) : 0, f.table ? intptr_t(&f) : 0, &r, userGesture, redirect);
+  int32_t verdict = op(eventHandler(), b.table ? intptr_t(&b) : 0, f.table ? intptr_t(&f) : 0, &r, userGesture, redirect);
   release(frame);
   release(browser);
   return verdict;
 }
 
 void raiseBrowserCreated(Handle h) {
-  auto op = operation<BrowserCreatedOp>(10);
+  auto op = operation<host::BrowserCreatedOp>(host::BrowserCreatedOperation);
   Wrapper w = wrapper(host::BrowserClass, h);
   if (!op || !w.table) return;
   addRef(h);
-  op(events, &w);
+  op(eventHandler(), &w);
   release(h);
 }
 
@@ -153,12 +139,7 @@ host::Handle newHandle() { return wk::newObjectHandle(); }
 
 using namespace wk;
 
-// --- classes and references ---
-
-EXPORT void ELIB_CALL elibNewClass(void* prototype, int32_t classId) {
-  logLine("elibNewClass " + num(classId));
-  if (prototype) classTables[classId] = static_cast<Wrapper*>(prototype)->table;
-}
+// --- references (classes and the version: ../common) ---
 
 EXPORT void ELIB_CALL elibAddRef(Handle h, int32_t classId) {
   logLine("elibAddRef " + num(h) + " " + num(classId));
@@ -172,18 +153,10 @@ EXPORT void ELIB_CALL elibRelease(Handle h, int32_t classId) {
 
 // --- start-up ---
 
-EXPORT int32_t ELIB_CALL elibVersion() {
-  logLine("elibVersion");
-  return 3;
-}
-
 // Fields 0 and 1 name the data and cache folders, relative to the working directory.
 EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Settings* settings, void* handler,
                                             int32_t zero) {
-  std::string line = "elibBasisInterface " + num(version);
-  for (int i = 0; i < 8; ++i) line += " " + quoted(settings ? settings->field[i] : nullptr);
-  logLine(line + (handler ? " events" : " null") + " " + num(zero));
-  events = handler;
+  takeBasisInterface(version, settings, handler, zero);
   if (settings) {
     dataDir = absolutePath(settings->field[0]);
     cacheDir = absolutePath(settings->field[1]);

@@ -1,5 +1,5 @@
-// Shared state of the WebKitGTK host library: the handle table and the program's event
-// handler (the call log and page calls: ../common). webkit_host.cpp owns this state and the exports
+// Shared state of the WebKitGTK host library: the handle table and the raising of the
+// program's event operations (the call log, class tables, handler and page calls: ../common). webkit_host.cpp owns this state and the exports
 // that need no browser; webkit_view.cpp owns the WebKit side (view, custom scheme,
 // navigation policy) and the exports that act on a view. Everything runs on the GTK main
 // thread: WebKit delivers scheme requests and policy decisions there, and the program calls
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../common/host_common.h"
-#include "host/host_api.h"
+#include "host/host_abi.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -43,7 +43,7 @@ void release(Handle h);
 // Object for the event handler: the program's table for the class and the handle.
 Wrapper wrapper(int32_t classId, Handle h);
 
-// Event handler operations the host raises (1-based numbers, as in the handler's table).
+// Event handler operations the host raises (host::EventOperation numbers).
 // Operation 1 runs once, as soon as both the handler and the command line's class are known.
 void raiseCommandLineOnce();                                     // operation 1
 int32_t raiseBeforeNavigation(Handle browser, Handle frame, Handle request, bool userGesture,

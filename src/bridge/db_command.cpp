@@ -5,10 +5,11 @@
 #include "bridge/db_command.h"
 
 #include "bridge/script_json.h"
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/globals.h"
 #include "common/paths.h"
 #include "platform/files.h"
+#include "platform/path_syntax.h"
 #include "store/item_store.h"
 
 namespace {
@@ -83,14 +84,7 @@ std::string addItem(const JsonMap& p) {
 }  // namespace
 
 bool isValidFilePath(const std::string& path) {
-#ifdef _WIN32
-  if (path.empty()) return false;
-  char first = path[0] >= 'a' && path[0] <= 'z' ? char(path[0] - 'a' + 'A') : path[0];
-  if (first < 'A' || first > 'Z') return false;
-  if (path.find(":\\") == std::string::npos && path.find(":/") == std::string::npos) return false;
-#else
-  if (path.empty() || path[0] != '/') return false;
-#endif
+  if (!path_syntax::isAbsoluteLocal(path)) return false;
   const std::string name = files::fileNamePart(path);
   return !name.empty() && name.back() != '\\' && name.find_first_of("?/\\<>*|:\"") == std::string::npos;
 }

@@ -9,7 +9,7 @@
 #include "bridge/js_call.h"
 #include "bridge/runtime_command.h"
 #include "bridge/window_command.h"
-#include "bridge/trace.h"
+#include "common/trace.h"
 
 namespace {
 

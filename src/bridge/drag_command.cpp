@@ -1,7 +1,7 @@
 // Drag commands. The callback name is stored as given: the page owns its own names.
 #include "bridge/drag_command.h"
 
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/globals.h"
 
 std::string dragCommand(const std::string& fn, const JsonMap& p) {

@@ -2,7 +2,7 @@
 #include "bridge/json_map.h"
 
 #include "bridge/script_json.h"
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "platform/text.h"
 
 std::string JsonMap::get(const std::string& key) const {

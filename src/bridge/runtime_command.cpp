@@ -2,7 +2,7 @@
 // and reports nothing.
 #include "bridge/runtime_command.h"
 
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/paths.h"
 #include "launcher/item_launcher.h"
 #include "platform/launch.h"

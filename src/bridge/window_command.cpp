@@ -2,7 +2,7 @@
 // since the page sends it for every step of a drag.
 #include "bridge/window_command.h"
 
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/numbers.h"
 #include "platform/main_window.h"
 

@@ -1,9 +1,9 @@
 // Navigation filter, address decoding and the start of the dropped-file import.
 #include "dropimport/navigation.h"
 
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/globals.h"
-#include "common/paths.h"
+#include "platform/path_syntax.h"
 #include "platform/text.h"
 
 namespace {
@@ -13,10 +13,6 @@ int hexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
 }
 
 bool endsWithHtml(const std::string& path) {
@@ -48,13 +44,7 @@ std::string decodeUrl(const std::string& text, bool convert) {
 int filterNavigation(const std::string& address) {
   const std::string a = decodeUrl(address, true);
   if (a.compare(0, 8, "file:///") != 0) return a.compare(0, 15, "chrome-devtools") == 0 ? 0 : 1;
-  std::string path = a;
-#ifdef _WIN32
-  replaceAll(path, "file:///", "");
-  replaceAll(path, "/", "\\");
-#else
-  replaceAll(path, "file:///", "/");  // file:///home/x names /home/x
-#endif
+  const std::string path = path_syntax::pathOfFileAddress(a);
   if (a == pageUrl) {
     traceInfo("载入 APP 主界面");
     return 0;

@@ -44,14 +44,14 @@ const void* e(F f) {
 
 const void* const table[] = {
     e(destroy), e(copy),
-    e(commandLine),       // 1
+    e(commandLine),       // 1 host::CommandLineOperation
     e(zero0),             // 2
-    e(beforeNavigation),  // 3
+    e(beforeNavigation),  // 3 host::BeforeNavigationOperation
     e(zero3), e(zero3),   // 4, 5
     e(zero2), e(zero2),   // 6, 7
     e(zero4),             // 8
     e(zero5),             // 9
-    e(browserCreated),    // 10
+    e(browserCreated),    // 10 host::BrowserCreatedOperation
     e(zero1), e(zero1),   // 11, 12
     e(zero4),             // 13
     e(zero2),             // 14
@@ -65,7 +65,7 @@ const void* const table[] = {
     e(zero4),             // 23
 };
 
-static_assert(sizeof table / sizeof table[0] == 25, "destroy, copy and 23 operations");
+static_assert(sizeof table / sizeof table[0] == host::EventTableSize, "destroy, copy and the operations");
 
 }  // namespace
 

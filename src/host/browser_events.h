@@ -3,10 +3,9 @@
 // three of them act: 1 adds a switch to the engine's command line, 3 passes each navigation
 // to the navigation filter and returns its verdict, 10 remembers the browser's window.
 #pragma once
+#include "host/host_abi.h"
 
-struct BrowserEvents {
-  const void* const* table;
-};
+using BrowserEvents = host::EventHandler;
 
 // The program's one handler, handed to elibBasisInterface.
 extern BrowserEvents browserEvents;

@@ -2,51 +2,19 @@
 //
 // The library is made loadable by OpenInstaller of the Installer32 library beside the
 // program, then opened from the "Cef3-Library" folder and each export looked up by name.
-// ABI: every export is __stdcall on win32; handles are 32-bit ids; window handles and other
-// pointers are pointer-sized. An export the library lacks resolves to a stub that does
-// nothing and returns zero, so callers never check for null.
+// The binary contract (calling convention, object layout, event operations) is host_abi.h.
+// An export the library lacks resolves to a stub that does nothing and returns zero, so
+// callers never check for null.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#ifdef _WIN32
-#define ELIB_CALL __stdcall
-#else
-#define ELIB_CALL
-#endif
+#include "host/host_abi.h"
 
 namespace host {
 
-using Handle = int32_t;
-using WindowHandle = intptr_t;
-using JsFunction = void(ELIB_CALL*)(Handle args, Handle ret);
-
-// Every object the program and the library hand each other: its method table, then its
-// handle. The library reads and writes these two fields in place, so the layout is the
-// contract at either pointer width (8 bytes on win32, 16 in the 64-bit test build).
-struct Object {
-  const void* const* table;
-  Handle handle;
-};
-static_assert(offsetof(Object, table) == 0 && offsetof(Object, handle) == sizeof(void*) &&
-                  sizeof(Object) == 2 * sizeof(void*),
-              "{table, handle}: pointer-sized table, then the 32-bit handle");
-
-// Eight fields, text pointers or null, handed to elibBasisInterface.
-struct Settings {
-  const char* field[8];
-};
+// The program's settings for elibBasisInterface.
 Settings defaultSettings();
-
-// Class ids of the wrapper classes.
-enum ClassId : int32_t {
-  CommandLineClass = 32001,
-  BrowserClass = 32002,
-  FrameClass = 32003,
-  RequestClass = 32004,
-  ScriptResultClass = 32007,
-};
 
 // X(name, result, parameters): the library's exports.
 #define VANTRELL_HOST_EXPORTS(X)                                                              \
@@ -141,29 +109,5 @@ const Api& api();
 // exports are resolved. Runs once per process; later calls return the first result.
 bool openInstaller(const std::string& runDirectory);
 bool installerOpened();
-
-// Reads a text result with the two-call pattern: the length first, then the text. The first
-// call gets a real, zeroed buffer with capacity 0, so a library that writes its terminator even
-// then writes into memory of ours.
-template <class Call>
-std::string readText(Call call) {
-  char empty[1] = {0};
-  int32_t n = call(empty, 0);
-  if (n < 1) return {};
-  std::string buffer(size_t(n) + 1, '\0');
-  call(buffer.data(), n);
-  buffer.resize(buffer.find('\0'));
-  return buffer;
-}
-
-// Answers a text result with the two-call pattern: the length for a null buffer or capacity
-// 0, else up to `capacity` bytes and a terminator after them.
-inline int32_t writeText(const std::string& text, char* buffer, int32_t capacity) {
-  if (!buffer || capacity <= 0) return int32_t(text.size());
-  size_t n = text.size() < size_t(capacity) ? text.size() : size_t(capacity);
-  for (size_t i = 0; i < n; ++i) buffer[i] = text[i];
-  buffer[n] = '\0';
-  return int32_t(n);
-}
 
 }  // namespace host

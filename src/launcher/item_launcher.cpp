@@ -1,7 +1,7 @@
 // ItemLauncher: the target and its command line, then a program start or the shell.
 #include "launcher/item_launcher.h"
 
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/paths.h"
 #include "platform/launch.h"
 

@@ -13,4 +13,8 @@ void* symbol(Handle lib, const char* name);
 // Platform file names: "libtransfer" -> "libtransfer.dll" / "libtransfer.so".
 std::string fileName(const std::string& stem);
 
+// The SQLite library's file name: "sqlite3.dll" beside the program on win32, the system's
+// "libsqlite3.so.0" on linux.
+extern const char* const sqliteLibrary;
+
 }  // namespace dynlib

@@ -1,6 +1,6 @@
 // The main window: its splash layout and its three handlers, which tie it to the browser
 // host (created: the browser; size changed: the browser follows; destroying: the host quits).
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/globals.h"
 #include "common/paths.h"
 #include "host/host_api.h"

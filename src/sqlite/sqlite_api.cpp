@@ -1,20 +1,18 @@
 // Run-time binding of the SQLite library: each wrapper resolves its entry point on its first
 // call and keeps it. Without the library every call fails the way SQLite fails a misuse.
+// Also the conversion of program texts to and from the UTF-8 that SQLite takes and gives.
 #include "sqlite/sqlite_api.h"
 
+#include <cstring>
+
 #include "platform/dynlib.h"
+#include "platform/text.h"
 
 namespace sqlite {
 namespace {
 
-#ifdef _WIN32
-constexpr const char* libraryName = "sqlite3.dll";
-#else
-constexpr const char* libraryName = "libsqlite3.so.0";
-#endif
-
 void* entry(const char* name) {
-  static dynlib::Handle library = dynlib::open(libraryName);
+  static dynlib::Handle library = dynlib::open(dynlib::sqliteLibrary);
   return dynlib::symbol(library, name);
 }
 
@@ -83,6 +81,19 @@ void free(void* p) {
 void interrupt(Db* db) {
   static const auto fn = resolve<void (*)(Db*)>("sqlite3_interrupt");
   if (fn) fn(db);
+}
+
+std::string toUtf8(const std::string& text) {
+  return text::convert(text, text::CodePage::Program, text::CodePage::Utf8);
+}
+
+std::string fromUtf8(const char* bytes, size_t length) {
+  if (!bytes || length == 0) return {};
+  return text::convert(std::string_view(bytes, length), text::CodePage::Utf8, text::CodePage::Program);
+}
+
+std::string fromUtf8(const char* zeroTerminated) {
+  return zeroTerminated ? fromUtf8(zeroTerminated, std::strlen(zeroTerminated)) : std::string();
 }
 
 }  // namespace sqlite

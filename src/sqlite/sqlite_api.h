@@ -2,7 +2,9 @@
 // linux. Each entry point is looked up by name when it is first called; a missing library or
 // entry point makes the call fail as SQLite would refuse it (SQLITE_MISUSE, null, 0).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace sqlite {
 
@@ -52,5 +54,10 @@ int column_int(Stmt* stmt, int index);
 int64_t column_int64(Stmt* stmt, int index);
 double column_double(Stmt* stmt, int index);
 const char* sql(Stmt* stmt);
+
+// Program code page text <-> the UTF-8 bytes SQLite takes and gives.
+std::string toUtf8(const std::string& text);
+std::string fromUtf8(const char* bytes, size_t length);
+std::string fromUtf8(const char* zeroTerminated);
 
 }  // namespace sqlite

@@ -1,32 +1,12 @@
 // SqliteDb: the connection, its SQL runner and the schema helpers that build SQL from names.
 //
-// Divided into: text conversion toward SQLite; opening and closing; running SQL; the
-// statement producers (query, prepare, listTables); the schema, transaction and maintenance
-// helpers, which insert names unchanged (callers pass fixed names, never page input).
+// Divided into: opening and closing; running SQL; the statement producers (query, prepare,
+// listTables); the schema, transaction and maintenance helpers, which insert names unchanged
+// (callers pass fixed names, never page input).
 #include "sqlite/sqlite_db.h"
 
-#include <cstring>
-
 #include "platform/files.h"
-#include "platform/text.h"
 #include "sqlite/sqlite_stmt.h"
-
-namespace sqlite {
-
-std::string toUtf8(const std::string& text) {
-  return text::convert(text, text::CodePage::Program, text::CodePage::Utf8);
-}
-
-std::string fromUtf8(const char* bytes, size_t length) {
-  if (!bytes || length == 0) return {};
-  return text::convert(std::string_view(bytes, length), text::CodePage::Utf8, text::CodePage::Program);
-}
-
-std::string fromUtf8(const char* zeroTerminated) {
-  return zeroTerminated ? fromUtf8(zeroTerminated, std::strlen(zeroTerminated)) : std::string();
-}
-
-}  // namespace sqlite
 
 namespace {
 

@@ -69,10 +69,3 @@ private:
   sqlite::Db* handle_ = nullptr;
   std::string lastSql_;
 };
-
-// Program code page text <-> the UTF-8 bytes SQLite takes and gives.
-namespace sqlite {
-std::string toUtf8(const std::string& text);
-std::string fromUtf8(const char* bytes, size_t length);
-std::string fromUtf8(const char* zeroTerminated);
-}  // namespace sqlite

@@ -1,7 +1,7 @@
 // ItemStore: connect (with the template) and the category and item operations.
 #include "store/item_store.h"
 
-#include "bridge/trace.h"
+#include "common/trace.h"
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "platform/files.h"

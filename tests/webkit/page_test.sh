@@ -6,10 +6,7 @@
 # Usage: page_test.sh WORKDIR STAGEDIR DRAG_SOURCE   (run inside an X session with a WM)
 set -u
 work=$1 stage=$2 dragsource=$3
-fail=0
-check() {
-  if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+. "$(dirname "$0")/../checks.sh"
 rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
 rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
 echo "dropped" > "$work/dropped file.txt"

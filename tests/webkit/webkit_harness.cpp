@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/host_abi.h"
 #include "host/host_api.h"
 
 using host::Handle;
@@ -199,17 +200,15 @@ int32_t ELIB_CALL unexpectedOperation(void*) {
 
 template <int... N>
 auto operationTable(std::integer_sequence<int, N...>) {
-  return std::array<const void*, 25>{reinterpret_cast<const void*>(&destroyEntry),
-                                     reinterpret_cast<const void*>(&copyEntry),
-                                     (N + 1 == 1    ? reinterpret_cast<const void*>(&commandLineOperation)
-                                      : N + 1 == 3  ? reinterpret_cast<const void*>(&beforeNavigationOperation)
-                                      : N + 1 == 10 ? reinterpret_cast<const void*>(&browserCreatedOperation)
-                                                    : reinterpret_cast<const void*>(&unexpectedOperation<N + 1>))...};
+  return std::array<const void*, host::EventTableSize>{
+      reinterpret_cast<const void*>(&destroyEntry), reinterpret_cast<const void*>(&copyEntry),
+      (N + 1 == host::CommandLineOperation        ? reinterpret_cast<const void*>(host::CommandLineOp(&commandLineOperation))
+       : N + 1 == host::BeforeNavigationOperation ? reinterpret_cast<const void*>(host::BeforeNavigationOp(&beforeNavigationOperation))
+       : N + 1 == host::BrowserCreatedOperation   ? reinterpret_cast<const void*>(host::BrowserCreatedOp(&browserCreatedOperation))
+                                                  : reinterpret_cast<const void*>(&unexpectedOperation<N + 1>))...};
 }
-const auto eventTable = operationTable(std::make_integer_sequence<int, 23>{});
-struct Events {
-  const void* const* table;
-} events{eventTable.data()};
+const auto eventTable = operationTable(std::make_integer_sequence<int, host::EventOperationCount>{});
+host::EventHandler events{eventTable.data()};
 
 // --- the page's calls ---
 

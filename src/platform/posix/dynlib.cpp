@@ -5,6 +5,8 @@
 
 namespace dynlib {
 
+const char* const sqliteLibrary = "libsqlite3.so.0";
+
 Handle open(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 
 void* symbol(Handle lib, const char* name) { return lib ? dlsym(lib, name) : nullptr; }

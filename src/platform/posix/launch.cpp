@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "platform/posix/handles.h"
+
 extern char** environ;
 
 namespace launch {
@@ -70,16 +72,14 @@ void shellOpen(const std::string& file, const std::string&, const std::string&) 
 void showInFileManager(const std::string& path) {
   const std::string uri = uriOf(path);
   if (uri.empty()) return;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   bool shown = false;
   if (bus) {
     const gchar* uris[] = {uri.c_str(), nullptr};
-    GVariant* reply = g_dbus_connection_call_sync(
+    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
         "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
     shown = reply != nullptr;
-    if (reply) g_variant_unref(reply);
-    g_object_unref(bus);
   }
   if (shown) return;
   g_autofree char* folder = g_path_get_dirname(path.c_str());

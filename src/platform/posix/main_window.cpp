@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/posix/handles.h"
+
 namespace mainwindow {
 namespace {
 
@@ -62,11 +64,10 @@ void applyStyle(const Layout& l) {
       std::to_string(l.title.fontHeight) + "px; }\n"
       "#vantrell-status { color: " + hex(l.status.color) + "; font-family: " + fonts + "; font-weight: normal; font-size: " +
       std::to_string(l.status.fontHeight) + "px; }\n";
-  GtkCssProvider* provider = gtk_css_provider_new();
+  g_autoptr(GtkCssProvider) provider = gtk_css_provider_new();
   gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(provider);
 }
 
 GtkWidget* makeLabel(GtkWidget* fixed, const Label& label, const char* name) {
@@ -146,11 +147,10 @@ bool create(const Layout& l, const Handlers& handlers) {
 void setLogo(const Image& image) {
   if (image.width <= 0 || image.height <= 0 || !state.logo) return;
   auto* copy = new std::vector<uint8_t>(image.rgba);
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(
+  g_autoptr(GdkPixbuf) pixbuf = gdk_pixbuf_new_from_data(
       copy->data(), GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height, image.width * 4,
       [](guchar*, gpointer data) { delete static_cast<std::vector<uint8_t>*>(data); }, copy);
   gtk_image_set_from_pixbuf(GTK_IMAGE(state.logo), pixbuf);
-  g_object_unref(pixbuf);
 }
 
 void runLoop() {

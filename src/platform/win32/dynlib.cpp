@@ -6,6 +6,8 @@
 
 namespace dynlib {
 
+const char* const sqliteLibrary = "sqlite3.dll";
+
 Handle open(const std::string& path) {
   return reinterpret_cast<Handle>(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }

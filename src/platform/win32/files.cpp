@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/win32/handles.h"
+
 namespace files {
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -13,11 +15,10 @@ bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 bool makeDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
 
 bool writeFile(const std::string& path, const void* data, size_t size) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
+  win::Handle f(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f.valid()) return false;
   DWORD written = 0;
-  BOOL ok = WriteFile(f, data, DWORD(size), &written, nullptr);
-  CloseHandle(f);
+  BOOL ok = WriteFile(f.get(), data, DWORD(size), &written, nullptr);
   return ok && written == size;
 }
 

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/win32/handles.h"
+
 namespace launch {
 
 int startProcess(const std::string& file, const std::string& commandLine, const std::string& workingDirectory) {
@@ -17,8 +19,7 @@ int startProcess(const std::string& file, const std::string& commandLine, const 
   if (!CreateProcessA(file.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process))
     return 0;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  win::Handle thread(process.hThread), started(process.hProcess);
   return int(process.dwProcessId);
 }
 
@@ -40,9 +41,8 @@ void showInFileManager(const std::string& path) {
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process = {};
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return;
-  WaitForInputIdle(process.hProcess, 1000);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  win::Handle thread(process.hThread), started(process.hProcess);
+  WaitForInputIdle(started.get(), 1000);
 }
 
 }  // namespace launch

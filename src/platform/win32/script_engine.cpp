@@ -10,27 +10,14 @@
 #include <oleauto.h>
 
 #include "platform/text.h"
+#include "platform/win32/handles.h"
 
 namespace {
 
-struct Bstr {
-  BSTR s;
-  explicit Bstr(const std::string& text) {
-    std::u16string u = text::toUtf16(text, text::CodePage::System);
-    s = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(u.data()), UINT(u.size()));
-  }
-  ~Bstr() { SysFreeString(s); }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-};
+using win::Variant;
 
-struct Variant {
-  VARIANT v;
-  Variant() { VariantInit(&v); }
-  ~Variant() { VariantClear(&v); }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-};
+// A BSTR of a system code page text.
+win::Bstr bstrOf(const std::string& text) { return win::Bstr(text::toUtf16(text, text::CodePage::System)); }
 
 DISPID dispId(IDispatch* d, const wchar_t* name) {
   DISPID id = DISPID_UNKNOWN;
@@ -42,24 +29,24 @@ DISPID dispId(IDispatch* d, const wchar_t* name) {
 }  // namespace
 
 struct ScriptEngine::Impl {
-  IDispatch* control = nullptr;
+  win::ComPtr<IDispatch> control;
   bool comInitialised = false;
   DISPID addCode = DISPID_UNKNOWN, eval = DISPID_UNKNOWN;
 
   bool put(const wchar_t* property, VARIANTARG& value) {
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params = {&value, &put, 1, 1};
-    return SUCCEEDED(control->Invoke(dispId(control, property), IID_NULL, LOCALE_USER_DEFAULT,
+    return SUCCEEDED(control->Invoke(dispId(control.get(), property), IID_NULL, LOCALE_USER_DEFAULT,
                                      DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr));
   }
 
   // Calls a one-text-argument method; result into `out` when given.
   bool call(DISPID id, const std::string& code, VARIANT* out) {
-    Bstr arg(code);
+    win::Bstr arg = bstrOf(code);
     VARIANTARG a;
     VariantInit(&a);
     a.vt = VT_BSTR;
-    a.bstrVal = arg.s;
+    a.bstrVal = arg.get();
     DISPPARAMS params = {&a, nullptr, 1, 0};
     HRESULT hr = control->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, out,
                                  nullptr, nullptr);
@@ -73,16 +60,15 @@ std::unique_ptr<ScriptEngine> ScriptEngine::create(const std::string& prelude) {
   impl->comInitialised = SUCCEEDED(hr);
   CLSID clsid;
   if (SUCCEEDED(CLSIDFromProgID(L"MSScriptControl.ScriptControl", &clsid)))
-    CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                     reinterpret_cast<void**>(&impl->control));
+    CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, impl->control.out());
   std::unique_ptr<ScriptEngine> engine(new ScriptEngine(impl));
   if (!impl->control) return nullptr;
 
-  Bstr language("JavaScript");
+  win::Bstr language = bstrOf("JavaScript");
   VARIANTARG lang;
   VariantInit(&lang);
   lang.vt = VT_BSTR;
-  lang.bstrVal = language.s;
+  lang.bstrVal = language.get();
   if (!impl->put(L"Language", lang)) return nullptr;
   // Script texts come from the page: objects that are not safe for scripting (file system,
   // shell) must not be creatable from them.
@@ -91,8 +77,8 @@ std::unique_ptr<ScriptEngine> ScriptEngine::create(const std::string& prelude) {
   safe.vt = VT_BOOL;
   safe.boolVal = VARIANT_TRUE;
   if (!impl->put(L"UseSafeSubset", safe)) return nullptr;
-  impl->addCode = dispId(impl->control, L"AddCode");
-  impl->eval = dispId(impl->control, L"Eval");
+  impl->addCode = dispId(impl->control.get(), L"AddCode");
+  impl->eval = dispId(impl->control.get(), L"Eval");
   // Not every Script Control enforces the safe subset: take the COM object factories away.
   if (!impl->call(impl->addCode, "ActiveXObject=undefined;GetObject=undefined", nullptr)) return nullptr;
   engine->addCode(prelude);
@@ -100,7 +86,7 @@ std::unique_ptr<ScriptEngine> ScriptEngine::create(const std::string& prelude) {
 }
 
 ScriptEngine::~ScriptEngine() {
-  if (impl_->control) impl_->control->Release();
+  impl_->control.reset();  // before COM goes
   if (impl_->comInitialised) CoUninitialize();
   delete impl_;
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/handles.h"
+
 namespace instance {
 namespace {
 
@@ -12,24 +14,21 @@ std::string eventName(const std::string& name) { return "Kestrin:禁止重复运
 constexpr const char* recordKey = "Software\\Kestrin\\禁止重复运行";
 
 DWORD readWindowRecord(const std::string& name) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, recordKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  win::RegKey key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, recordKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return 0;
   DWORD type = 0, value = 0, size = sizeof value;
-  LONG rc = RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
+  LONG rc = RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
   return rc == ERROR_SUCCESS && type == REG_DWORD ? value : 0;
 }
 
 HANDLE heldEvent = nullptr;  // the instance's mark, open for the rest of the process
 
-void writeWindowRecord(const std::string& name, DWORD value, bool* ok) {
-  HKEY key;
-  LONG rc = RegCreateKeyExA(HKEY_CURRENT_USER, recordKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
-  if (rc == ERROR_SUCCESS) {
-    rc = RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-  }
-  if (ok) *ok = rc == ERROR_SUCCESS;
+bool writeWindowRecord(const std::string& name, DWORD value) {
+  win::RegKey key;
+  LONG rc = RegCreateKeyExA(HKEY_CURRENT_USER, recordKey, 0, nullptr, 0, KEY_WRITE, nullptr, key.out(), nullptr);
+  if (rc == ERROR_SUCCESS)
+    rc = RegSetValueExA(key.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  return rc == ERROR_SUCCESS;
 }
 
 // Window handles fit 32 bits in every process and are sign-extended to pointer width
@@ -65,7 +64,7 @@ bool findRunning(const std::string& name) {
     event = CreateEventA(nullptr, FALSE, FALSE, eventName(name).c_str());
     if (event && GetLastError() != ERROR_ALREADY_EXISTS) {
       heldEvent = event;
-      writeWindowRecord(name, 0, nullptr);  // the last run's window is nobody's now
+      writeWindowRecord(name, 0);  // the last run's window is nobody's now
       return false;
     }
     if (!event) return false;
@@ -81,9 +80,7 @@ bool findRunning(const std::string& name) {
 bool registerRunning(const std::string& name, intptr_t window) {
   // Kept open for the rest of the process: its name marks the running instance.
   if (!heldEvent) heldEvent = CreateEventA(nullptr, FALSE, FALSE, eventName(name).c_str());
-  bool ok = false;
-  writeWindowRecord(name, DWORD(uintptr_t(window)), &ok);  // HandleToULong: window handles fit 32 bits
-  return ok;
+  return writeWindowRecord(name, DWORD(uintptr_t(window)));  // HandleToULong: window handles fit 32 bits
 }
 
 void showMessage(const std::string& text, const std::string& caption) {

@@ -1,5 +1,5 @@
 // Trace sinks: discard, unless a test watches.
-#include "bridge/trace.h"
+#include "common/trace.h"
 
 #include <atomic>
 

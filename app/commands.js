@@ -1,0 +1,168 @@
+// The user's commands on categories and items: add, rename, reorder and remove categories;
+// run an item, show its file, add, edit, move and remove items; the two context menus that
+// offer them; and the drop callback through which dropped files become items. Each command
+// writes through the native bridge and reloads the lists.
+(function (ui) {
+  'use strict';
+
+  var state = ui.state, write = ui.write, reload = ui.reload, call = ui.call, toast = ui.toast;
+  var dialog = ui.dialog, popup = ui.popup, itemsOf = ui.itemsOf, menuNames = ui.menuNames;
+
+  // --- categories ---
+
+  function checkMenuName(name, except) {
+    if (!name) { toast('分类名称不能为空'); return false; }
+    if (name !== except && menuNames().indexOf(name) >= 0) { toast('已有同名分类'); return false; }
+    return true;
+  }
+
+  // Stores the order shown as ids 1, 2, 3, ...
+  function renumber(names) {
+    names.forEach(function (name, i) { write('modifyMenuID', { className: name, ID: String(i + 1) }); });
+  }
+
+  function addMenu() {
+    dialog('新建分类', [{ name: 'name', label: '名称', placeholder: '例如：办公' }], '创建', function (v) {
+      if (!checkMenuName(v.name)) return false;
+      if (!write('addMenu', { ID: String(state.menus.length + 1), className: v.name }, '无法创建分类')) return false;
+      renumber(menuNames().concat([v.name]));
+      state.current = v.name;
+      reload();
+    });
+  }
+
+  function renameMenu(name) {
+    dialog('重命名分类', [{ name: 'name', label: '新名称', value: name }], '保存', function (v) {
+      if (v.name === name) return true;
+      if (!checkMenuName(v.name, name)) return false;
+      if (!write('renameMenu', { className: name, newName: v.name }, '无法重命名')) return false;
+      if (state.current === name) state.current = v.name;
+      reload();
+    });
+  }
+
+  function moveMenu(name, step) {
+    var names = menuNames();
+    var i = names.indexOf(name), j = i + step;
+    if (i < 0 || j < 0 || j >= names.length) return;
+    names.splice(i, 1);
+    names.splice(j, 0, name);
+    renumber(names);
+    reload();
+  }
+
+  function removeMenu(name) {
+    var items = itemsOf(name);
+    var message = items.length ? '分类“' + name + '”和其中的 ' + items.length + ' 个项目将被删除。' : '删除分类“' + name + '”？';
+    dialog('删除分类', [], '删除', function () {
+      write('removeMenu', { className: name, delIconStr: items.map(function (it) { return it.icon; }).join(',') });
+      reload();
+    }, true, message);
+  }
+
+  function menuPopup(name, x, y) {
+    var i = menuNames().indexOf(name);
+    popup([
+      { label: '重命名', run: function () { renameMenu(name); } },
+      { label: '上移', disabled: i <= 0, run: function () { moveMenu(name, -1); } },
+      { label: '下移', disabled: i >= state.menus.length - 1, run: function () { moveMenu(name, 1); } },
+      '-',
+      { label: '删除分类', danger: true, run: function () { removeMenu(name); } }
+    ], x, y);
+  }
+
+  // --- items ---
+
+  function run(item) {
+    try {
+      call('Runtime', 'runItem', { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage });
+    } catch (e) {
+      toast('无法启动：' + (e.message || e));
+    }
+  }
+
+  function showFile(item) {
+    try { call('Runtime', 'findFile', { name: item.name }); } catch (e) { toast(String(e.message || e)); }
+  }
+
+  function addItem(item, failure) {
+    if (!state.current) { toast('请先新建一个分类'); return false; }
+    var ok = write('addItem', {
+      name: item.name, webpage: item.webpage, param: item.param || '', exec: item.exec || '',
+      route: item.route || '', className: state.current, icon: ui.nextIcon(state.items)
+    }, failure);
+    if (ok) reload();
+    return ok;
+  }
+
+  function addWebPage() {
+    dialog('添加网页', [
+      { name: 'name', label: '名称', placeholder: '例如：新闻' },
+      { name: 'address', label: '网址', placeholder: 'https://' }
+    ], '添加', function (v) {
+      if (!v.name || !v.address) { toast('名称和网址都要填写'); return false; }
+      var parts = ui.splitAddress(v.address);
+      return addItem({ name: v.name, webpage: '1', route: parts.route, exec: parts.exec }, '添加失败：名称已存在或网址无效');
+    });
+  }
+
+  function editItem(item) {
+    var web = item.webpage === '1';
+    var fields = web
+      ? [{ name: 'name', label: '名称', value: item.name }, { name: 'address', label: '网址', value: item.route + item.exec }]
+      : [{ name: 'name', label: '名称', value: item.name }, { name: 'route', label: '所在文件夹', value: item.route },
+         { name: 'exec', label: '文件名', value: item.exec }, { name: 'param', label: '启动参数', value: item.param }];
+    dialog('编辑项目', fields, '保存', function (v) {
+      if (!v.name) { toast('名称不能为空'); return false; }
+      var taken = state.items.some(function (it) { return it.name === v.name && it !== item; });
+      if (taken) { toast('已有同名项目'); return false; }
+      var parts = web ? ui.splitAddress(v.address || '') : { route: v.route, exec: v.exec };
+      write('modifyItem', { oldName: item.name, name: v.name, route: parts.route, exec: parts.exec, param: web ? '' : v.param });
+      reload();
+    });
+  }
+
+  function moveItem(item, menu) {
+    write('modifyItemMenu', { name: item.name, className: menu });
+    reload();
+  }
+
+  function removeItem(item) {
+    dialog('删除项目', [], '删除', function () {
+      write('removeItem', { name: item.name, icon: item.icon });
+      reload();
+    }, true, '从列表中删除“' + item.name + '”？文件本身不会被删除。');
+  }
+
+  function itemPopup(item, x, y) {
+    var moveTargets = menuNames().filter(function (n) { return n !== item.className; });
+    var entries = [
+      { label: '打开', hint: 'Enter', run: function () { run(item); } },
+      { label: '打开所在位置', disabled: item.webpage === '1', run: function () { showFile(item); } },
+      '-',
+      { label: '编辑…', hint: 'F2', run: function () { editItem(item); } }
+    ];
+    moveTargets.forEach(function (n) {
+      entries.push({ label: '移到 ' + n, run: function () { moveItem(item, n); } });
+    });
+    entries.push('-', { label: '删除', hint: 'Del', danger: true, run: function () { removeItem(item); } });
+    popup(entries, x, y);
+  }
+
+  // A dropped file arrives as an item description; it joins the selected category.
+  window.vantrellDrop = function (description) {
+    var name = description.name;
+    addItem({
+      name: name, webpage: '0', param: description.param, exec: description.exec, route: description.route
+    }, '无法添加“' + name + '”');
+  };
+
+  ui.addMenu = addMenu;
+  ui.menuPopup = menuPopup;
+  ui.run = run;
+  ui.addItem = addItem;
+  ui.addWebPage = addWebPage;
+  ui.editItem = editItem;
+  ui.removeItem = removeItem;
+  ui.itemPopup = itemPopup;
+})(window.ui = window.ui || {});

@@ -1,0 +1,90 @@
+// Messages, dialogs and pop-up menus: the short notice at the bottom (toast), the one modal
+// form with its fields, and the context menu placed at the pointer within the window.
+(function (ui) {
+  'use strict';
+
+  var $ = ui.$, el = ui.el;
+
+  // --- messages ---
+
+  var toastTimer = 0;
+  function toast(text, info) {
+    var t = $('toast');
+    t.textContent = text;
+    t.className = info ? 'info' : '';
+    t.hidden = false;
+    clearTimeout(toastTimer);
+    toastTimer = setTimeout(function () { t.hidden = true; }, 3500);
+  }
+
+  // --- dialogs and pop-up menus ---
+
+  var dialogDone = null;
+
+  // fields: [{name, label, value}]; onOk(values) returns true to close.
+  function dialog(title, fields, okText, onOk, danger, message) {
+    closePopup();
+    $('dialog-title').textContent = title;
+    var body = $('dialog-body');
+    body.textContent = '';
+    if (message) body.appendChild(el('p', '', message));
+    fields.forEach(function (f) {
+      var label = el('label', '', f.label);
+      var input = el('input');
+      input.name = f.name;
+      input.value = f.value || '';
+      if (f.placeholder) input.placeholder = f.placeholder;
+      label.appendChild(input);
+      body.appendChild(label);
+    });
+    $('dialog-ok').textContent = okText || '确定';
+    $('dialog-ok').className = 'primary' + (danger ? ' danger' : '');
+    $('dialog-layer').hidden = false;
+    dialogDone = function () {
+      var values = {};
+      body.querySelectorAll('input').forEach(function (i) { values[i.name] = i.value.trim(); });
+      if (onOk(values) !== false) closeDialog();
+    };
+    var first = body.querySelector('input');
+    (first || $('dialog-ok')).focus();
+  }
+
+  // The dialog's form was submitted: its OK runs.
+  function submitDialog() {
+    if (dialogDone) dialogDone();
+  }
+
+  function closeDialog() {
+    $('dialog-layer').hidden = true;
+    dialogDone = null;
+    $('grid').focus();
+  }
+
+  function popup(entries, x, y) {
+    var p = $('menu-popup');
+    p.textContent = '';
+    entries.forEach(function (e) {
+      if (e === '-') { p.appendChild(el('hr')); return; }
+      var b = el('button', e.danger ? 'danger' : '');
+      b.type = 'button';
+      b.appendChild(el('span', '', e.label));
+      if (e.hint) b.appendChild(el('span', 'hint', e.hint));
+      b.disabled = !!e.disabled;
+      b.onclick = function () { closePopup(); e.run(); };
+      p.appendChild(b);
+    });
+    p.hidden = false;
+    var w = p.offsetWidth, h = p.offsetHeight;
+    p.style.left = Math.min(x, window.innerWidth - w - 4) + 'px';
+    p.style.top = Math.min(y, window.innerHeight - h - 4) + 'px';
+  }
+
+  function closePopup() { $('menu-popup').hidden = true; }
+
+  ui.toast = toast;
+  ui.dialog = dialog;
+  ui.submitDialog = submitDialog;
+  ui.closeDialog = closeDialog;
+  ui.popup = popup;
+  ui.closePopup = closePopup;
+})(window.ui = window.ui || {});

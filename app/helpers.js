@@ -1,0 +1,37 @@
+// Pure helpers of the page: no DOM, no native calls, so Node's test runner can load this
+// file as it is (tests/page/). In the page it fills the shared namespace `ui`; under Node it
+// is a module with the same members.
+(function (ui) {
+  'use strict';
+
+  // Whether an item's name, file or folder contains the query, ignoring case.
+  function matches(item, q) {
+    q = q.toLowerCase();
+    return [item.name, item.exec, item.route].some(function (t) { return String(t || '').toLowerCase().indexOf(q) >= 0; });
+  }
+
+  // The first character, whole even when it lies outside the BMP (a surrogate pair).
+  function firstCharacter(text) {
+    return (text.match(/^[\ud800-\udbff][\udc00-\udfff]|^[\s\S]/) || ['?'])[0];
+  }
+
+  // A web address is kept as its start (up to the last "/") and the rest.
+  function splitAddress(address) {
+    var start = address.indexOf('//');
+    var slash = address.lastIndexOf('/');
+    if (start < 0 || slash < start + 2) return { route: address, exec: '' };
+    return { route: address.slice(0, slash + 1), exec: address.slice(slash + 1) };
+  }
+
+  // Icon numbers are never reused: a new one lies above every number in use.
+  function nextIcon(items) {
+    var top = 0;
+    items.forEach(function (it) { var n = parseInt(it.icon, 10); if (n > top) top = n; });
+    return String(top + 1);
+  }
+
+  ui.matches = matches;
+  ui.firstCharacter = firstCharacter;
+  ui.splitAddress = splitAddress;
+  ui.nextIcon = nextIcon;
+})(typeof window !== 'undefined' ? (window.ui = window.ui || {}) : module.exports);

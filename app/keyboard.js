@@ -1,0 +1,97 @@
+// Keyboard and pointer input, and the start of the page: arrow keys, Enter, Delete and F2 on
+// the item grid, Escape and Ctrl+F anywhere, the title bar dragging the window, the window
+// buttons; then the page's first load. Loaded last: every other script has filled `ui`.
+(function (ui) {
+  'use strict';
+
+  var state = ui.state, $ = ui.$, call = ui.call, select = ui.select;
+
+  function columns() {
+    var grid = $('grid');
+    var first = grid.children[0];
+    if (!first) return 1;
+    return Math.max(1, Math.round(grid.clientWidth / (first.offsetWidth + 6)));
+  }
+
+  function onGridKey(e) {
+    var n = state.shown.length;
+    var item = state.shown[state.selected];
+    var step = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -columns(), ArrowDown: columns() }[e.key];
+    if (step && n) {
+      e.preventDefault();
+      select(state.selected < 0 ? 0 : Math.min(n - 1, Math.max(0, state.selected + step)));
+    } else if (e.key === 'Enter' && item) {
+      ui.run(item);
+    } else if (e.key === 'Delete' && item) {
+      ui.removeItem(item);
+    } else if (e.key === 'F2' && item) {
+      ui.editItem(item);
+    }
+  }
+
+  function onKey(e) {
+    if (e.key === 'Escape') {
+      if (!$('dialog-layer').hidden) { ui.closeDialog(); return; }
+      if (!$('menu-popup').hidden) { ui.closePopup(); return; }
+      if (state.query) { $('search').value = ''; state.query = ''; ui.render(); return; }
+    }
+    if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'f') {
+      e.preventDefault();
+      $('search').focus();
+      $('search').select();
+    }
+  }
+
+  // Dragging the title bar moves the window by the pointer's movement.
+  function dragWindow() {
+    var bar = $('titlebar');
+    var dragging = false;
+    bar.addEventListener('mousedown', function (e) {
+      if (e.button !== 0 || e.target.closest('button, input')) return;
+      dragging = true;
+      e.preventDefault();
+    });
+    document.addEventListener('mousemove', function (e) {
+      if (!dragging || (!e.movementX && !e.movementY)) return;
+      try { call('Window', 'move', { movementX: String(e.movementX), movementY: String(e.movementY) }); } catch (err) { dragging = false; }
+    });
+    document.addEventListener('mouseup', function () { dragging = false; });
+  }
+
+  function windowCommand(fnName) {
+    try { call('Window', fnName); } catch (e) { ui.toast(String(e.message || e)); }
+  }
+
+  function start() {
+    try {
+      call('Window', 'init', { title: 'Vantrell', left: 'auto', top: 'auto', width: '760', height: '480' });
+      call('Drag', 'registerCallback', { callback: 'vantrellDrop' });
+    } catch (e) {
+      ui.toast(String(e.message || e));
+    }
+    dragWindow();
+    $('btn-min').onclick = function () { windowCommand('min'); };
+    $('btn-hide').onclick = function () { windowCommand('hide'); };
+    $('btn-close').onclick = function () { windowCommand('close'); };
+    $('btn-add-menu').onclick = ui.addMenu;
+    $('btn-add-web').onclick = ui.addWebPage;
+    $('search').oninput = function () { state.query = this.value.trim(); state.selected = -1; ui.renderItems(); };
+    $('search').onkeydown = function (e) {
+      if (e.key === 'ArrowDown' || e.key === 'Enter') { e.preventDefault(); $('grid').focus(); if (state.selected < 0) select(0); }
+    };
+    $('grid').onkeydown = onGridKey;
+    $('dialog').onsubmit = function (e) { e.preventDefault(); ui.submitDialog(); };
+    $('dialog-cancel').onclick = ui.closeDialog;
+    document.addEventListener('keydown', onKey);
+    document.addEventListener('mousedown', function (e) { if (!e.target.closest('.popup')) ui.closePopup(); });
+    document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('blur', ui.closePopup);
+    ui.reload();
+    $('grid').focus();
+  }
+
+  // For tests and the curious: the page's own operations.
+  window.vantrell = { reload: ui.reload, addItem: ui.addItem, state: state, call: call, splitAddress: ui.splitAddress,
+                      addMenu: function (name) { return ui.write('addMenu', { ID: String(state.menus.length + 1), className: name }); } };
+  document.addEventListener('DOMContentLoaded', start);
+})(window.ui = window.ui || {});

@@ -1,0 +1,51 @@
+// The page's pure helpers (app/helpers.js), run with Node's own test runner:
+// node --test tests/page/
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { splitAddress, nextIcon, matches, firstCharacter } = require(path.join(__dirname, '../../app/helpers.js'));
+
+test('splitAddress keeps the start up to the last "/" and the rest', () => {
+  const cases = [
+    ['https://example.com/news/today', 'https://example.com/news/', 'today'],
+    ['https://example.com/', 'https://example.com/', ''],
+    ['https://example.com', 'https://example.com', ''],        // the only "/" belong to "//"
+    ['example.com/a', 'example.com/a', ''],                    // no "//": kept whole
+    ['file:///C:/x/y.html', 'file:///C:/x/', 'y.html'],
+    ['https://a.b/c?x=1/2', 'https://a.b/c?x=1/', '2'],         // the last "/" even in a query
+    ['', '', ''],
+  ];
+  for (const [address, route, exec] of cases)
+    assert.deepEqual(splitAddress(address), { route, exec }, address);
+});
+
+test('nextIcon lies above every number in use, never reusing one', () => {
+  const cases = [
+    [[], '1'],
+    [[{ icon: '3' }, { icon: '1' }], '4'],
+    [[{ icon: '0' }], '1'],
+    [[{ icon: '12' }, { icon: 'x' }, { icon: '' }], '13'],      // what is no number counts for nothing
+    [[{ icon: '7abc' }], '8'],                                  // a leading number counts
+    [[{ icon: '-5' }], '1'],
+  ];
+  for (const [items, next] of cases) assert.equal(nextIcon(items), next, JSON.stringify(items));
+});
+
+test('matches looks in name, file and folder, ignoring case', () => {
+  const item = { name: "Tom's 编辑器", exec: 'Editor.EXE', route: '/usr/Bin/' };
+  const cases = [
+    ['tom', true], ['EDITOR', true], ['.exe', true], ['usr/bin', true], ['编辑', true],
+    ['', true], ['vim', false], ['Tom编辑', false],
+  ];
+  for (const [query, found] of cases) assert.equal(matches(item, query), found, query);
+  assert.equal(matches({ name: 'a' }, 'undefined'), false);     // missing fields are empty, not "undefined"
+});
+
+test('firstCharacter keeps a surrogate pair whole', () => {
+  const cases = [
+    ['abc', 'a'], ['编辑器', '编'], ['😀 smile', '😀'], ['\nx', '\n'], ['', '?'],
+    ['\ud83dx', '\ud83d'],                                      // a lone high surrogate is one unit
+  ];
+  for (const [text, first] of cases) assert.equal(firstCharacter(text), first, JSON.stringify(text));
+});

@@ -1,0 +1,63 @@
+// The Runtime commands through the dispatcher: a real program started through a page call
+// (the staged vantrell-call, which leaves a store file behind), and the commands that only
+// answer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+static void pause50ms() { Sleep(50); }
+#else
+#include <unistd.h>
+static void pause50ms() { usleep(50000); }
+#endif
+
+#include "bridge/dispatch.h"
+#include "bridge/json_map.h"
+#include "common/paths.h"
+#include "test_support.h"
+
+namespace {
+
+std::string runtime(const std::string& fn, const JsonMap& params) {
+  return dispatchRequest("{\"className\":\"Runtime\",\"fnName\":\"" + fn + "\",\"param\":\"" +
+                         escapeUnicode(params.stringify()) + "\"}");
+}
+
+const std::string okReply = "{\"data\":\"\\u006F\\u006B\",\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}";
+
+}  // namespace
+
+TEST(Runtime, RunItemStartsTheProgramWithItsArguments) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "vantrell_runitem";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+#ifdef _WIN32
+  const std::string exec = "vantrell-call.exe";
+#else
+  const std::string exec = "vantrell-call";
+#endif
+  JsonMap params;
+  params.put("route", paths::join(STAGE_DIR, ""));
+  params.put("exec", exec);
+  params.put("param", "--dir " + dir.string() + " x");
+  params.put("webpage", "0");
+  TraceRecorder trace;
+  EXPECT_EQ(runtime("runItem", params), okReply);
+  trace.stop();
+  const std::vector<std::string>& infos = trace.infos;
+  ASSERT_FALSE(infos.empty());
+  // The file, a blank, and the command line, which starts with its own blank.
+  EXPECT_EQ(infos.back(), "执行文件 -> " + paths::join(STAGE_DIR, exec) + "  --dir " + dir.string() + " x");
+  // The started program answers its request and leaves the store file of the folder it got.
+  const fs::path store = dir / "Bin" / "Data.db";
+  for (int i = 0; i < 200 && !fs::exists(store); ++i) pause50ms();
+  EXPECT_TRUE(fs::exists(store));
+}
+
+TEST(Runtime, OtherCommandsAnswerOk) {
+  EXPECT_EQ(runtime("findFile", JsonMap()), okReply);  // no such item: nothing to show
+  EXPECT_EQ(runtime("noSuchCommand", JsonMap()), okReply);
+}
