@@ -25,6 +25,7 @@ protected:
     itemStore = ItemStore(runDirectory);
     ASSERT_TRUE(itemStore.connect());
   }
+  void TearDown() override { itemStore.close(); }
 
   // Runs a DB command with its parameters (a JsonMap); returns the reply's data text.
   static std::string call(const std::string& fn, const JsonMap& params = {}) {
@@ -127,6 +128,7 @@ TEST_F(DbCommand, FirstItemOfAFreshStoreGetsId284) {
   ASSERT_TRUE(stmt.next());
   EXPECT_EQ(stmt.columnText(0), "284");
   stmt.finalize();
+  db.close();
 }
 
 TEST_F(DbCommand, CategoriesAddRenameReorderRemove) {
@@ -196,6 +198,7 @@ TEST_F(DbCommand, ItemsModifyMoveRemove) {
 }
 
 TEST_F(DbCommand, WithoutAConnectionListsAreEmpty) {
+  itemStore.close();
   itemStore = ItemStore();
   EXPECT_EQ(call("getMenuList"), "{\"count\":0}");
   EXPECT_EQ(call("getItemList"), "{\"count\":0}");

@@ -24,6 +24,9 @@ TEST(JsonMap, StringifyWritesRawJsonOrEscapedStrings) {
       {mapOf({{"k", "[1,2]"}}), "{\"k\":[1,2]}"},
       {mapOf({{"k", "{open"}}), "{\"k\":\"\\u007B\\u006F\\u0070\\u0065\\u006E\"}"},
       {mapOf({{"k", "\"\\"}}), "{\"k\":\"\\u0022\\u005C\"}"},
+      // Bracketed texts that are no JSON stay texts, or the whole reply would be no JSON.
+      {mapOf({{"k", "[x]"}}), "{\"k\":\"\\u005B\\u0078\\u005D\"}"},
+      {mapOf({{"k", "{a:1}"}}), "{\"k\":\"\\u007B\\u0061\\u003A\\u0031\\u007D\"}"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.map.stringify(), c.json);
 }

@@ -40,9 +40,13 @@ TEST(SqliteDb, OpenFollowsCreateModeAndExistence) {
   SqliteDb c;
   EXPECT_TRUE(c.open(created));  // exists: the key call and the pragma, which succeeds
   EXPECT_EQ(column(c, "pragma synchronous"), std::vector<std::string>{"0"});
+  EXPECT_TRUE(c.close());
   std::ofstream(junk) << std::string(4096, 'x');
   SqliteDb d;
   EXPECT_FALSE(d.open(junk));
+  // Failed opens keep no connection (the leak checker of the sanitized tests sees any).
+  EXPECT_EQ(a.handle(), nullptr);
+  EXPECT_EQ(d.handle(), nullptr);
 }
 
 TEST(SqliteDb, ErrorsAndSchemaHelpers) {
@@ -85,6 +89,7 @@ TEST(SqliteDb, ErrorsAndSchemaHelpers) {
   EXPECT_TRUE(db.dropView("v"));
   EXPECT_TRUE(db.dropTable("t2"));
   EXPECT_FALSE(db.tableExists("t2"));
+  EXPECT_TRUE(db.close());
 }
 
 TEST(SqliteStmt, RowPositionsFollowTheRows) {
@@ -137,6 +142,7 @@ TEST(SqliteStmt, RowPositionsFollowTheRows) {
   SqliteStmt unrun = db.prepare("select 1");
   EXPECT_FALSE(unrun.prepare("select 2"));  // its own connection object has no handle
   unrun.finalize();
+  EXPECT_TRUE(db.close());
 }
 
 TEST(SqliteStmt, BindByIndexOrNameAndPickTheIntegerWidth) {
@@ -161,6 +167,7 @@ TEST(SqliteStmt, BindByIndexOrNameAndPickTheIntegerWidth) {
   EXPECT_EQ(column(db, "select typeof(a) || ':' || quote(a) || '/' || typeof(b) from t"),
             (std::vector<std::string>{"integer:2147483648/text", "integer:-5/real", "blob:X'0001'/null"}));
   EXPECT_EQ(column(db, "select b from t where rowid = 1"), std::vector<std::string>{"中文"});
+  EXPECT_TRUE(db.close());
 }
 
 TEST(SqliteStmt, WithoutHandlesNothingIsCalled) {
@@ -195,4 +202,6 @@ TEST(SqliteStmt, ColumnReaders) {
   EXPECT_EQ(s.columnBlob(11), "AB");
   EXPECT_EQ(s.columnCount(), 12);
   s.finalize();
+  // Every statement was finalized: nothing keeps the connection open.
+  EXPECT_TRUE(db.close());
 }

@@ -72,6 +72,7 @@ TEST(StoreTemplate, HeaderAndContents) {
   EXPECT_EQ(rows(db, "select count(*) from itemList"), std::vector<std::string>{"0"});
   EXPECT_EQ(rows(db, "select name, seq from sqlite_sequence"), std::vector<std::string>{"itemList|283"});
   EXPECT_EQ(rows(db, "pragma integrity_check"), std::vector<std::string>{"ok"});
+  db.close();
 }
 
 TEST(ItemStore, ConnectWritesTheTemplateOnceAndKeepsData) {
@@ -83,14 +84,16 @@ TEST(ItemStore, ConnectWritesTheTemplateOnceAndKeepsData) {
     EXPECT_EQ(menuNames(store), defaultMenus);
     EXPECT_TRUE(store.insertMenu("9", "新分类"));
     EXPECT_TRUE(store.insertItem("a", "假", "", "a.exe", "/x", "本地游戏", "1"));
+    EXPECT_TRUE(store.close());
   }
   ItemStore again(dir);
   ASSERT_TRUE(again.connect());
   EXPECT_EQ(menuNames(again).back(), "新分类");
   EXPECT_TRUE(again.itemExists("a"));
   EXPECT_EQ(again.getItemField("a", "exec"), "a.exe");
-  // Deleting the file between runs restores the defaults: see cli_store_test.sh, since a
-  // connection is never closed and the file cannot go while this process holds it.
+  again.close();
+  // Deleting the file between runs restores the defaults: see cli_store_test.sh, since the
+  // program never closes its connection and the file cannot go while it holds it.
 }
 
 TEST(ItemStore, WithoutAConnectionEverythingFailsQuietly) {
@@ -109,7 +112,9 @@ TEST(ItemStore, WithoutAConnectionEverythingFailsQuietly) {
   std::string junk = freshTestDir("_junk");
   std::filesystem::create_directories(junk + "/Bin");
   std::ofstream(junk + "/Bin/Data.db") << std::string(5000, 'j');
-  EXPECT_FALSE(ItemStore(junk).connect());
+  ItemStore junkStore(junk);
+  EXPECT_FALSE(junkStore.connect());
+  junkStore.close();
 }
 
 TEST(ItemStore, Operations) {
@@ -154,4 +159,5 @@ TEST(ItemStore, Operations) {
   EXPECT_FALSE(store.itemExists("Tom's"));
   EXPECT_TRUE(store.deleteItemsOfMenu("通用工具"));
   EXPECT_FALSE(store.itemExists("tom's"));
+  store.close();
 }

@@ -1,6 +1,7 @@
 // JsonMap and escapeUnicode.
 #include "bridge/json_map.h"
 
+#include "bridge/json_syntax.h"
 #include "bridge/script_json.h"
 #include "common/trace.h"
 #include "platform/text.h"
@@ -39,8 +40,11 @@ int JsonMap::find(const std::string& key) const {
   return 0;
 }
 
+// An object or array value goes in as it stands; a text that only looks like one ("[x]", a
+// name in brackets) is written as a string, or the whole map would be no JSON.
 static bool isRawJson(const std::string& v) {
-  return v.size() >= 1 && ((v.front() == '{' && v.back() == '}') || (v.front() == '[' && v.back() == ']'));
+  return v.size() >= 1 && ((v.front() == '{' && v.back() == '}') || (v.front() == '[' && v.back() == ']')) &&
+         isJsonText(v);
 }
 
 std::string JsonMap::stringify() const {

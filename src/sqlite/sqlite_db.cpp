@@ -20,18 +20,25 @@ const char* orNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(
 bool SqliteDb::open(const std::string& path, const std::string& password, int createMode) {
   const bool existed = !path.empty() && files::exists(path);
   const std::string name = sqlite::toUtf8(path.empty() ? std::string(":memory:") : path);
+  // A failed open still hands out a connection, which must be closed all the same.
+  auto failed = [this] {
+    sqlite::close(handle_);
+    handle_ = nullptr;
+    return false;
+  };
   if (!path.empty() && createMode == 1 && !existed) {
     if (sqlite::open_v2(name.c_str(), &handle_, sqlite::OPEN_READWRITE | sqlite::OPEN_CREATE, nullptr) != sqlite::OK)
-      return false;
+      return failed();
     sqlite::close(handle_);
     handle_ = nullptr;
   }
-  if (sqlite::open_v2(name.c_str(), &handle_, sqlite::OPEN_READWRITE, nullptr) != sqlite::OK) return false;
+  if (sqlite::open_v2(name.c_str(), &handle_, sqlite::OPEN_READWRITE, nullptr) != sqlite::OK) return failed();
   const int keyLength = int(password.size());
   if (existed) {
     // Builds without the encryption entry points need no key call for an empty password.
     if (!password.empty() || sqlite::hasEntry("sqlite3_key")) sqlite::key(handle_, orNull(password), keyLength);
-    return exec("PRAGMA synchronous = OFF");
+    // A file that is no database fails here: no connection stays behind.
+    return exec("PRAGMA synchronous = OFF") || failed();
   }
   if (!password.empty() || sqlite::hasEntry("sqlite3_rekey")) sqlite::rekey(handle_, orNull(password), keyLength);
   return true;

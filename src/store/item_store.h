@@ -28,6 +28,8 @@ public:
   explicit ItemStore(const std::string& runDirectory) : runDirectory_(runDirectory) {}
 
   bool connect();
+  // Ends the connection; the program itself keeps it for its whole run.
+  bool close() { return connection_.close(); }
   void loadItems(std::vector<ItemRecord>& items);
   void loadMenuNames(std::vector<std::string>& names);
   bool insertMenu(const std::string& id, const std::string& className);

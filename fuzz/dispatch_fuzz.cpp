@@ -1,0 +1,49 @@
+// Fuzzes the whole request path: one request text, as the page sends it, through the
+// dispatcher with the store of a temporary program folder.
+//
+// Starting programs and showing files are inert here (defined below, in place of the
+// platform's), so that no fuzzed request reaches anything outside this process.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "bridge/dispatch.h"
+#include "common/globals.h"
+#include "platform/launch.h"
+#include "store/item_store.h"
+
+namespace launch {
+int startProcess(const std::string&, const std::string&, const std::string&) { return 0; }
+void shellOpen(const std::string&, const std::string&, const std::string&) {}
+void showInFileManager(const std::string&) {}
+}  // namespace launch
+
+namespace {
+
+// A fresh store now and then: millions of added items would slow every list down.
+void freshStore() {
+  itemStore.close();
+  std::filesystem::remove(std::filesystem::path(runDirectory) / "Bin" / "Data.db");
+  itemStore = ItemStore(runDirectory);
+  itemStore.connect();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char folder[] = "/tmp/vantrell-fuzz-XXXXXX";
+  if (!mkdtemp(folder)) abort();
+  setRunDirectory(folder);
+  std::filesystem::create_directories(iconsDirectory);
+  freshStore();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static unsigned runs = 0;
+  if (++runs % 20000 == 0) freshStore();
+  dispatchRequest(std::string(reinterpret_cast<const char*>(data), size));
+  return 0;
+}

@@ -1,0 +1,41 @@
+// Fuzzes JsonMap: any text parses or is refused, and a parsed map written out is JSON that
+// reads back with the same values. Keys are written as they stand (the program writes only
+// plain names), so a map whose keys alone already make bad JSON is not checked further.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bridge/json_map.h"
+#include "bridge/json_syntax.h"
+
+namespace {
+
+// The values, escaped (bytes that are no text come back as replacement characters) and
+// sorted (the engine lists number-like keys first).
+std::vector<std::string> values(const JsonMap& map) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= map.count(); ++i) out.push_back(escapeUnicode(map.indexGet(i)));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  escapeUnicode(text);
+  JsonMap map;
+  if (!map.parse(text)) return 0;
+  const std::string json = map.stringify();
+  if (!isJsonText(json)) {
+    JsonMap blank = map;
+    for (int i = 1; i <= blank.count(); ++i) blank.indexSet(i, "");
+    if (isJsonText(blank.stringify())) abort();  // a value broke it
+    return 0;
+  }
+  JsonMap again;
+  if (!again.parse(json) || values(again) != values(map)) abort();
+  return 0;
+}
