@@ -85,9 +85,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if route == "/cookies/set":
             return self.send(200, b"set", [("set-cookie", "sid=7; Path=/"), ("Set-Cookie", "lang=cn")])
         if route == "/cookies/keep":
-            # One cookie that outlives the program, one that ends with it.
-            return self.send(200, b"kept", [("Set-Cookie", "keep=" + path.split("=")[-1] + "; Path=/; Max-Age=3600"),
-                                            ("Set-Cookie", "session=1; Path=/")])
+            # One cookie that outlives the program, one that ends with it; both stay under
+            # /cookies so that other requests go out without them.
+            return self.send(200, b"kept", [("Set-Cookie", "keep=" + path.split("=")[-1] + "; Path=/cookies; Max-Age=3600"),
+                                            ("Set-Cookie", "session=1; Path=/cookies")])
         if route == "/cookies/show":
             return self.send(200, (self.headers.get("Cookie") or "").encode())
         if route == "/redirect":

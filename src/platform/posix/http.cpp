@@ -132,6 +132,15 @@ std::string origin(const Target& t) {
   return std::string(t.secure ? "https://" : "http://") + t.host + ":" + std::to_string(t.port);
 }
 
+// The address handed to libcurl. The request line's target is set on its own, exactly; the
+// address's path serves the cookie matching, so it carries the target when libcurl can read it.
+std::string addressOf(const Target& t) {
+  std::string full = origin(t) + t.path;
+  Url u(curl_url());
+  bool readable = u && curl_url_set(u.get(), CURLUPART_URL, full.c_str(), CURLU_PATH_AS_IS | CURLU_ALLOW_SPACE) == CURLUE_OK;
+  return readable ? full : origin(t) + "/";
+}
+
 // The next hop named by a Location value, resolved against the current target.
 bool redirectTarget(const Target& from, const std::string& location, Target& to) {
   Url u(curl_url());
@@ -241,10 +250,12 @@ Response transfer(const Request& r) {
   for (int hop = 0; hop <= maxHops; ++hop) {
     lines = requestLines(r, withBody, own);
     if (!lines) break;
-    std::string url = origin(target) + (r.proxy.empty() ? "/" : target.path);
+    std::string url = addressOf(target);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(c, CURLOPT_REQUEST_TARGET, r.proxy.empty() ? target.path.c_str() : nullptr);
+    // Through a proxy, plain http names the whole address; https goes through a tunnel.
+    std::string requestTarget = !r.proxy.empty() && !target.secure ? origin(target) + target.path : target.path;
+    curl_easy_setopt(c, CURLOPT_REQUEST_TARGET, requestTarget.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, lines.get());
     setMethod(c, verb, withBody, r.body);
     in.body.clear();
