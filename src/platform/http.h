@@ -41,4 +41,9 @@ struct Response {
 
 Response transfer(const Request& request);
 
+// For tests: told what each transfer hands the system before it sends (win32: the port given
+// to InternetConnectA and the flags given to HttpOpenRequestA; linux: the port, flags 0).
+using RequestObserver = void (*)(int port, unsigned long flags);
+void setRequestObserver(RequestObserver observer);  // null to stop
+
 }  // namespace httpio

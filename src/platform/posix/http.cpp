@@ -50,6 +50,7 @@ using Part = std::unique_ptr<char, PartDeleter>;
 constexpr int maxHops = 20;
 
 std::atomic<bool> cookieStoreOpened{false};
+RequestObserver observer = nullptr;
 
 // One hop's target.
 struct Target {
@@ -203,6 +204,8 @@ void setMethod(CURL* c, const std::string& verb, bool withBody, const std::strin
 
 }  // namespace
 
+void setRequestObserver(RequestObserver o) { observer = o; }
+
 Response transfer(const Request& r) {
   Response out;
   static std::once_flag globalInit;
@@ -242,6 +245,7 @@ Response transfer(const Request& r) {
   }
 
   Target target{r.secure, r.host, r.port ? r.port : r.secure ? 443 : 80, r.path};
+  if (observer) observer(target.port, 0);
   std::string verb = r.verb;
   bool withBody = r.sendBody;
   std::vector<std::string> own = headerLines(r.headers);

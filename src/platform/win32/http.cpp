@@ -2,8 +2,8 @@
 // in that order (request, connection, internet handle) by their owners going out of scope.
 //
 // Besides the documented calls this sets the connect, send and receive time-outs on the
-// internet handle (the connection and request inherit them): WinINet's receive time-out is
-// unlimited under some versions, and the call runs inside the page's $call. A read that fails
+// internet handle and again on the request: WinINet's receive time-out is unlimited under
+// some versions, and the call runs inside the page's $call. A read that fails
 // (the receive time-out, a dropped connection) gives an empty body rather than a cut one.
 #include "platform/http.h"
 
@@ -12,6 +12,8 @@
 
 namespace httpio {
 namespace {
+
+RequestObserver observer = nullptr;
 
 class InternetHandle {
  public:
@@ -33,6 +35,12 @@ void setTimeOut(HINTERNET h, DWORD option, int ms) {
   InternetSetOptionA(h, option, &value, sizeof value);
 }
 
+void setTimeOuts(HINTERNET h, const Limits& limits) {
+  setTimeOut(h, INTERNET_OPTION_CONNECT_TIMEOUT, limits.connectMs);
+  setTimeOut(h, INTERNET_OPTION_SEND_TIMEOUT, limits.idleMs);
+  setTimeOut(h, INTERNET_OPTION_RECEIVE_TIMEOUT, limits.idleMs);
+}
+
 DWORD requestFlags(const Request& r) {
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NEED_FILE;
   if (!r.useCookieStore) flags |= INTERNET_FLAG_NO_COOKIES;
@@ -43,6 +51,8 @@ DWORD requestFlags(const Request& r) {
 
 }  // namespace
 
+void setRequestObserver(RequestObserver o) { observer = o; }
+
 Response transfer(const Request& r) {
   Response out;
   std::string proxyText = r.secure ? r.proxy : "http=" + r.proxy;
@@ -50,16 +60,17 @@ Response transfer(const Request& r) {
                               ? InternetOpenA(r.agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, "", "", 0)
                               : InternetOpenA(r.agent.c_str(), INTERNET_OPEN_TYPE_PROXY, proxyText.c_str(), "", 0));
   if (!internet) return out;
-  setTimeOut(internet.get(), INTERNET_OPTION_CONNECT_TIMEOUT, r.limits.connectMs);
-  setTimeOut(internet.get(), INTERNET_OPTION_SEND_TIMEOUT, r.limits.idleMs);
-  setTimeOut(internet.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, r.limits.idleMs);
+  setTimeOuts(internet.get(), r.limits);
 
   InternetHandle connection(InternetConnectA(internet.get(), r.host.c_str(), INTERNET_PORT(r.port), "", "",
                                              INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return out;
+  DWORD flags = requestFlags(r);
+  if (observer) observer(r.port, flags);
   InternetHandle request(HttpOpenRequestA(connection.get(), r.verb.c_str(), r.path.c_str(), "HTTP/1.1", nullptr,
-                                          nullptr, requestFlags(r), 0));
+                                          nullptr, flags, 0));
   if (!request) return out;
+  setTimeOuts(request.get(), r.limits);  // Wine takes the send and receive time-outs only here
   out.opened = true;
 
   // The send's own result is not examined: a failed send shows as an empty body.
