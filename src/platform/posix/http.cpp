@@ -8,7 +8,9 @@
 // Content-Type line), 307 and 308 repeat it; at most 20 hops, http and https only.
 //
 // The system's cookie store is a Netscape-format cookie file in the user's data folder
-// (vantrell/cookies.txt, mode 0600), read before and written after each transfer. Cookies
+// (vantrell/cookies.txt, mode 0600), read before and written after each transfer. libcurl
+// puts the store's Cookie line right after Host, where WinINet appends it last: servers do
+// not depend on header order, so that one line keeps libcurl's place. Cookies
 // without an expiry end with the process that received them, as in WinINet's store: the
 // first transfer of a process skips those left in the file by earlier processes.
 //
