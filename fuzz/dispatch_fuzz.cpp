@@ -1,8 +1,8 @@
 // Fuzzes the whole request path: one request text, as the page sends it, through the
 // dispatcher with the store of a temporary program folder.
 //
-// Starting programs and showing files are inert here (defined below, in place of the
-// platform's), so that no fuzzed request reaches anything outside this process.
+// Starting programs, showing files and HTTP transfers are inert here (defined below, in place
+// of the platform's), so that no fuzzed request reaches anything outside this process.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "bridge/dispatch.h"
 #include "common/globals.h"
+#include "platform/http.h"
 #include "platform/launch.h"
 #include "store/item_store.h"
 
@@ -19,6 +20,11 @@ int startProcess(const std::string&, const std::string&, const std::string&) { r
 void shellOpen(const std::string&, const std::string&, const std::string&) {}
 void showInFileManager(const std::string&) {}
 }  // namespace launch
+
+namespace httpio {
+Response transfer(const Request&) { return {}; }
+void setRequestObserver(RequestObserver) {}
+}  // namespace httpio
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "bridge/db_command.h"
 #include "bridge/drag_command.h"
 #include "bridge/js_call.h"
+#include "bridge/network_command.h"
 #include "bridge/runtime_command.h"
 #include "bridge/window_command.h"
 #include "common/trace.h"
@@ -19,7 +20,7 @@ struct CommandClass {
 };
 
 const CommandClass commandClasses[] = {
-    {"Network", nullptr},
+    {"Network", networkCommand},
     {"Window", windowCommand},
     {"DB", dbCommand},
     {"Drag", dragCommand},
