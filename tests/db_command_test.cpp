@@ -156,13 +156,19 @@ TEST_F(DbCommand, CategoriesAddRenameReorderRemove) {
   touch("7", "x");
   touch("8", "x");
   std::ofstream(runDirectory + "/keep.png") << "outside the icons folder";
+  // Only decimal digits name an icon: "1.5" names no file, and "1/../9" reaches no other.
+  touch("1.5", "x");
+  touch("9", "x");
+  fs::create_directories(iconsDirectory + "/icon-1");
   JsonMap remove;
   remove.put("className", "游戏");
-  remove.put("delIconStr", "3,7,../../keep,");
+  remove.put("delIconStr", "3,7,../../keep,1.5,1/../icon-9,");
   EXPECT_EQ(call("removeMenu", remove), "ok");
   EXPECT_FALSE(iconExists("3"));
   EXPECT_FALSE(iconExists("7"));
   EXPECT_TRUE(iconExists("8"));
+  EXPECT_TRUE(iconExists("1.5"));
+  EXPECT_TRUE(iconExists("9"));
   EXPECT_TRUE(fs::exists(runDirectory + "/keep.png"));
   EXPECT_FALSE(itemStore.itemExists("game"));
   EXPECT_EQ(call("getMenuList").find("\"className\":\"游戏\""), std::string::npos);

@@ -62,6 +62,21 @@ body() {
     VANTRELL_TESTHOST_LOG="$work/fresh.log" VANTRELL_TESTHOST_SCRIPT="$work/close.steps" timeout 60 "$dir/$program" >/dev/null 2>&1
     check "stale file, no instance: starts normally" "0 1" "$? $(grep -c '^elibCreateBrowser' "$work/fresh.log")"
 
+    # Without a runtime folder the instance files go to a private folder in /tmp, but never to
+    # one that others may open: then to $HOME. Only when nobody uses that folder yet, since
+    # its mode is then ours to set.
+    private=/tmp/vantrell-$(id -u)
+    if [ ! -e "$private" ] && mkdir -m 755 "$private"; then
+      mkdir -p "$work/home"
+      env -u XDG_RUNTIME_DIR HOME="$work/home" VANTRELL_TESTHOST_SCRIPT="$work/close.steps" \
+        timeout 60 "$dir/$program" >/dev/null 2>&1
+      check "a folder in /tmp open to others is not used" "home" \
+        "$([ -e "$work/home/Vantrell.lock" ] && echo home)$([ -e "$private/Vantrell.lock" ] && echo tmp)"
+      rm -rf "$private"
+    else
+      echo "skip $private exists: its mode is not this test's to change"
+    fi
+
     # Without a display no window can be made: the start says so and ends with 1.
     env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" timeout 60 "$dir/$program" >"$work/nodisplay.out" 2>&1
     check "no display: exit code" 1 $?

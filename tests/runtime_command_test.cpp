@@ -57,6 +57,24 @@ TEST(Runtime, RunItemStartsTheProgramWithItsArguments) {
   EXPECT_TRUE(fs::exists(store));
 }
 
+// A started program works in its own folder: given "--dir .", it writes its store there.
+TEST(Runtime, RunItemStartsTheProgramInItsOwnFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(freshTestDir()) / "program";
+  fs::create_directories(dir);
+  for (const char* file : {"vantrell-call", "vantrell-call.exe", "sqlite3.dll"})
+    if (fs::exists(fs::path(STAGE_DIR) / file)) fs::copy_file(fs::path(STAGE_DIR) / file, dir / file);
+  JsonMap params;
+  params.put("route", paths::join(dir.string(), ""));
+  params.put("exec", fs::exists(dir / "vantrell-call.exe") ? "vantrell-call.exe" : "vantrell-call");
+  params.put("param", "--dir . x");
+  params.put("webpage", "0");
+  EXPECT_EQ(runtime("runItem", params), okReply);
+  const fs::path store = dir / "Bin" / "Data.db";
+  for (int i = 0; i < 200 && !fs::exists(store); ++i) pause50ms();
+  EXPECT_TRUE(fs::exists(store));
+}
+
 TEST(Runtime, OtherCommandsAnswerOk) {
   EXPECT_EQ(runtime("findFile", JsonMap()), okReply);  // no such item: nothing to show
   EXPECT_EQ(runtime("noSuchCommand", JsonMap()), okReply);
