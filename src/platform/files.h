@@ -7,6 +7,9 @@ namespace files {
 bool exists(const std::string& path);
 bool makeDirectory(const std::string& path);  // one level
 bool writeFile(const std::string& path, const void* data, size_t size);  // create or truncate
+// Writes beside `path` and renames over it, so a reader sees the old file or the new one,
+// never part of it. The file beside it is removed when anything fails.
+bool replaceFile(const std::string& path, const void* data, size_t size);
 bool moveFile(const std::string& from, const std::string& to);  // fails when `to` exists
 bool deleteFile(const std::string& path);
 

@@ -2,6 +2,8 @@
 #include "platform/files.h"
 
 #include <windows.h>
+
+#include <string>
 #include <shlwapi.h>
 
 namespace files {
@@ -17,6 +19,15 @@ bool writeFile(const std::string& path, const void* data, size_t size) {
   BOOL ok = WriteFile(f, data, DWORD(size), &written, nullptr);
   CloseHandle(f);
   return ok && written == size;
+}
+
+bool replaceFile(const std::string& path, const void* data, size_t size) {
+  static LONG counter = 0;
+  std::string part = path + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                     std::to_string(InterlockedIncrement(&counter)) + ".part";
+  if (writeFile(part, data, size) && MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  DeleteFileA(part.c_str());
+  return false;
 }
 
 bool moveFile(const std::string& from, const std::string& to) { return MoveFileA(from.c_str(), to.c_str()) != 0; }
