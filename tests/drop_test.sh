@@ -36,7 +36,7 @@ if [ -z "$emulator" ]; then
   echo x > "$odd"
 else
   native() { echo "Z:$1" | tr '/' '\\'; }
-  sep='\\'
+  sep='\'
   cp "$dir/$program" "$drops/Tools/App.exe"
   app=App.exe
   shortcut="$drops/Editor.lnk" plain="$drops/Plain Tool.lnk" broken="$drops/Broken.lnk"

@@ -242,12 +242,12 @@ std::string GdipBitmap::saveToBytes(std::string& format, bool formatGiven, const
   // 32-bit count, then per parameter its GUID, value count, type and a 32-bit value address.
   std::vector<unsigned char> block;
   if (useParameters) {
-    const size_t head = offsetof(EncoderParameters, Parameter);
-    block.assign(head + parameters.size() * sizeof(EncoderParameter), 0);
-    auto* set = reinterpret_cast<EncoderParameters*>(block.data());
+    const size_t head = offsetof(Gdiplus::EncoderParameters, Parameter);
+    block.assign(head + parameters.size() * sizeof(Gdiplus::EncoderParameter), 0);
+    auto* set = reinterpret_cast<Gdiplus::EncoderParameters*>(block.data());
     set->Count = UINT(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i) {
-      auto* p = reinterpret_cast<EncoderParameter*>(block.data() + head + i * sizeof(EncoderParameter));
+      auto* p = reinterpret_cast<Gdiplus::EncoderParameter*>(block.data() + head + i * sizeof(Gdiplus::EncoderParameter));
       guidFromText(parameters[i].guid, &p->Guid);
       p->NumberOfValues = parameters[i].count;
       p->Type = parameters[i].type;
@@ -255,7 +255,7 @@ std::string GdipBitmap::saveToBytes(std::string& format, bool formatGiven, const
     }
   }
   track(GdipSaveImageToStream(static_cast<GpImage*>(image_), static_cast<IStream*>(out.stream()), &encoder,
-                              useParameters ? reinterpret_cast<EncoderParameters*>(block.data()) : nullptr));
+                              useParameters ? reinterpret_cast<Gdiplus::EncoderParameters*>(block.data()) : nullptr));
   return out.readAll();
 }
 
