@@ -5,6 +5,7 @@
 //   navigate URL      asks the event handler about a navigation; logs "verdict URL N"
 //   drop PATH         a file dropped on the browser: navigates to PATH's file:/// address,
 //                     percent-encoded in UTF-8 as a browser writes it; logs "verdict URL N"
+//                     and "drop took US" (microseconds the program took to answer)
 //   exists PATH       logs "exists PATH 1" or "exists PATH 0"
 //   resize W H        resizes the program's top-level window
 //   state             logs "state X Y W H visible|hidden iconic|normal" of that window
@@ -99,7 +100,11 @@ int runStep(const Step& s) {
     return 20;
   } else if (s.name == "drop") {
     const std::string url = fileAddress(s.arg);
-    logLine("verdict " + url + " " + num(navigate(url)));
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t verdict = navigate(url);
+    const auto took = std::chrono::steady_clock::now() - start;
+    logLine("verdict " + url + " " + num(verdict));
+    logLine("drop took " + num(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
     return 20;
   } else if (s.name == "exists") {
     logLine("exists " + s.arg + " " + (fileExists(utf8ToSystem(s.arg)) ? "1" : "0"));
