@@ -17,7 +17,8 @@ rm -rf "$dir/Bin" "$dir/App/icons" && mkdir -p "$dir/App/icons"
 drops="$work/drops"
 echo "notes" > "$drops/notes.txt"
 echo "x" > "$drops/.exe"
-echo "中文" > "$drops/编辑器 说明.txt"
+# Chinese, with characters whose second byte in code page 936 is a backslash (淺).
+mkdir -p "$drops/沑淺" && echo "中文" > "$drops/沑淺/编辑器 说明淺.txt"
 
 if [ -z "$emulator" ]; then
   native() { echo "$1"; }
@@ -64,7 +65,7 @@ call {"className":"DB","fnName":"addItem","param":"{\"name\":\"notes.txt\",\"web
 call {"className":"DB","fnName":"addItem","param":"{\"name\":\"notes.txt_1\",\"webpage\":\"0\",\"route\":\"r\",\"className\":\"本地游戏\",\"icon\":\"x\"}"}
 drop $(native "$drops/notes.txt")
 drop $(native "$drops/.exe")
-drop $(native "$drops/编辑器 说明.txt")
+drop $(native "$drops/沑淺/编辑器 说明淺.txt")
 drop $(native "$shortcut")
 drop $(native "$plain")
 drop $(native "$broken")
@@ -118,7 +119,8 @@ else
 fi
 all=$(scripts)
 check "the taken name gets the next number" "$(item "" "$(native "$drops")$sep" "notes.txt_2" "notes.txt")" "$(echo "$all" | sed -n 1p)"
-check "a Chinese name arrives intact" "$(item "" "$(native "$drops")$sep" "编辑器 说明.txt" "编辑器 说明.txt")" "$(echo "$all" | sed -n 2p)"
+check "a Chinese name arrives intact, split at the real separator" \
+  "$(item "" "$(native "$drops/沑淺")$sep" "编辑器 说明淺.txt" "编辑器 说明淺.txt")" "$(echo "$all" | sed -n 2p)"
 check "a shortcut gives its target, arguments and own name" "$shortcut_item" "$(echo "$all" | sed -n 3p)"
 check "a shortcut without arguments" "$plain_item" "$(echo "$all" | sed -n 4p)"
 check "a program: route with separator, exec, its name" "$app_item" "$(echo "$all" | tail -n 1)"
