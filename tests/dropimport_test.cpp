@@ -242,3 +242,65 @@ TEST_F(DropImport, AProgramIconHasTransparentCorners) {
   for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {47, 0}, {0, 47}, {47, 47}}) EXPECT_EQ(alphaAt(png, x, y), 0);
 }
 #endif
+
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "platform/shortcuts.h"
+
+namespace {
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+}  // namespace
+
+// What a file manager shows: launchers their Icon=, programs the executable icon, folders the
+// folder icon; each differs from a plain file's.
+TEST_F(DropImport, LinuxIconsFollowTheKindOfFile) {
+  const std::string dir = freshTestDir();
+  const std::string page = dir + "/page.png", launcher = dir + "/tool.desktop";
+  const std::string plain = dir + "/plain", program = dir + "/program", folder = dir + "/folder";
+  std::ofstream(page, std::ios::binary).write(reinterpret_cast<const char*>(default_icon), std::streamsize(default_icon_size));
+  writeText(launcher, "[Desktop Entry]\nType=Application\nName=Tool\nExec=true\nIcon=" + page + "\n");
+  writeText(plain, "#!/bin/sh\n");
+  writeText(program, "#!/bin/sh\n");
+  ::chmod(program.c_str(), 0755);
+  std::filesystem::create_directory(folder);
+
+  EXPECT_EQ(decode(icons::extractIconPng(launcher, 2)).rgba, decode(std::string(reinterpret_cast<const char*>(default_icon), default_icon_size)).rgba);
+  const std::string plainIcon = icons::extractIconPng(plain, 2);
+  EXPECT_EQ(decode(plainIcon).width, 48);
+  EXPECT_NE(icons::extractIconPng(program, 2), plainIcon);
+  EXPECT_NE(icons::extractIconPng(folder, 2), plainIcon);
+  EXPECT_NE(icons::extractIconPng(folder, 2), icons::extractIconPng(program, 2));
+}
+
+TEST_F(DropImport, LinuxLaunchersGiveTargetArgumentsAndName) {
+  const std::string dir = freshTestDir();
+  struct Case {
+    std::string file, content;
+    bool readable;
+    std::string target, arguments, name;
+  };
+  const std::vector<Case> cases = {
+      {"a.desktop", "[Desktop Entry]\nName=A\nExec=true %U\n", true, "/usr/bin/true", "", "A"},
+      {"b.desktop", "[Desktop Entry]\nName=B\nExec=\"/opt/my app/run\" --x=%f \"a b\" 100%% %i %c %k\n", true,
+       "/opt/my app/run", "--x= 'a b' 100%", "B"},
+      {"c.desktop", "[Desktop Entry]\nName=C\nExec=no-such-program-here -a\n", true, "no-such-program-here", "-a", "C"},
+      {"No Name.desktop", "[Desktop Entry]\nExec=true\n", true, "/usr/bin/true", "", "No Name"},
+      {"d.desktop", "[Desktop Entry]\nName=D\n", false, "", "", ""},
+      {"e.desktop", "[Desktop Entry]\nName=E\nExec=\"unterminated\n", false, "", "", ""},
+      {"f.desktop", "not a key file at all\n", false, "", "", ""},
+      {"g.desktop", "[Desktop Entry]\nName=G\nExec=%F\n", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir + "/" + c.file;
+    writeText(path, c.content);
+    shortcuts::Shortcut s;
+    EXPECT_EQ(shortcuts::read(path, s), c.readable) << c.file;
+    EXPECT_EQ(std::tie(s.target, s.arguments, s.name), std::tie(c.target, c.arguments, c.name)) << c.file;
+    if (c.readable) EXPECT_EQ(s.iconSource, s.target) << c.file;  // no Icon=: the target's icon
+  }
+  EXPECT_FALSE(shortcuts::read(dir + "/missing.desktop", *std::make_unique<shortcuts::Shortcut>()));
+  EXPECT_TRUE(shortcuts::isShortcut("/x/Tool.DESKTOP"));
+  EXPECT_FALSE(shortcuts::isShortcut("/x/desktop"));
+}
+#endif

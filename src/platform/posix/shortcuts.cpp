@@ -47,7 +47,7 @@ std::string withoutFieldCodes(const std::string& argument, bool& whole) {
 std::string shellWord(const std::string& word) {
   bool plain = !word.empty();
   for (unsigned char c : word)
-    if (!(g_ascii_isalnum(c) || std::strchr("-_+=.,/:@", c) || c >= 0x80)) plain = false;
+    if (!(g_ascii_isalnum(c) || std::strchr("-_+=.,/:@%", c) || c >= 0x80)) plain = false;
   if (plain) return word;
   GText quoted(g_shell_quote(word.c_str()));
   return quoted.get();
