@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bridge/dispatch.h"
-#include "bridge/script_json.h"
+#include "common/script_json.h"
 #include "requests.h"
 
 static void DispatchSmallRequest(benchmark::State& state) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/json_map.h"
+#include "common/json_map.h"
 #include "bridge/network_command.h"
 
 int main() {

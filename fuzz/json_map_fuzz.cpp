@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/json_map.h"
-#include "bridge/json_syntax.h"
+#include "common/json_map.h"
+#include "common/json_syntax.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "bridge/db_command.h"
 #include "bridge/dispatch.h"
-#include "bridge/json_map.h"
-#include "bridge/script_json.h"
+#include "common/json_map.h"
+#include "common/script_json.h"
 #include "common/globals.h"
 #include "sqlite/sqlite_stmt.h"
 #include "store/item_store.h"

@@ -2,8 +2,8 @@
 // escapeUnicode, which its writer and every text placed into script use.
 #include <gtest/gtest.h>
 
-#include "bridge/json_map.h"
-#include "bridge/json_syntax.h"
+#include "common/json_map.h"
+#include "common/json_syntax.h"
 #include "test_support.h"
 
 namespace {

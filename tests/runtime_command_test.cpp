@@ -14,7 +14,7 @@ static void pause50ms() { usleep(50000); }
 #endif
 
 #include "bridge/dispatch.h"
-#include "bridge/json_map.h"
+#include "common/json_map.h"
 #include "common/paths.h"
 #include "test_support.h"
 

@@ -2,7 +2,7 @@
 // Control (win32, under Wine) and Duktape (linux).
 #include <gtest/gtest.h>
 
-#include "bridge/script_json.h"
+#include "common/script_json.h"
 
 TEST(ScriptJson, ParseEvaluatesTextAsAnExpression) {
   const struct { const char* text; bool ok; const char* json; } cases[] = {

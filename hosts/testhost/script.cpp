@@ -3,6 +3,10 @@
 //   callhex HEX       page call with the bytes given in hexadecimal (spaces allowed), untouched
 //   callfile PATH     page call with the bytes of a file, untouched
 //   navigate URL      asks the event handler about a navigation; logs "verdict URL N"
+//   drop PATH         a file dropped on the browser: navigates to PATH's file:/// address,
+//                     percent-encoded in UTF-8 as a browser writes it; logs "verdict URL N"
+//                     and "drop took US" (microseconds the program took to answer)
+//   exists PATH       logs "exists PATH 1" or "exists PATH 0"
 //   resize W H        resizes the program's top-level window
 //   state             logs "state X Y W H visible|hidden iconic|normal" of that window
 //   wait MS           waits before the next step
@@ -12,6 +16,7 @@
 // starting with '#' are skipped; an unknown step is logged as an error. Started from the
 // browser's creation, the steps run from the program's message loop, one timer tick apart.
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -47,6 +52,24 @@ bool fileExists(const std::string& path) {
   return bool(f);
 }
 
+// The address a browser navigates to for a dropped file (PATH in UTF-8, "\\" or "/").
+std::string fileAddress(const std::string& path) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  if (path.empty() || path[0] != '/') out += '/';  // C:\x -> file:///C:/x
+  for (unsigned char c : path) {
+    if (c == '\\') c = '/';
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("/:-._~", c)) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
 std::vector<Step> readSteps(const std::string& path, bool& ok) {
   std::vector<Step> out;
   std::ifstream in(path, std::ios::binary);
@@ -75,6 +98,17 @@ int runStep(const Step& s) {
   } else if (s.name == "navigate") {
     logLine("verdict " + s.arg + " " + num(navigate(utf8ToSystem(s.arg))));
     return 20;
+  } else if (s.name == "drop") {
+    const std::string url = fileAddress(s.arg);
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t verdict = navigate(url);
+    const auto took = std::chrono::steady_clock::now() - start;
+    logLine("verdict " + url + " " + num(verdict));
+    logLine("drop took " + num(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+    return 20;
+  } else if (s.name == "exists") {
+    logLine("exists " + s.arg + " " + (fileExists(utf8ToSystem(s.arg)) ? "1" : "0"));
+    return 0;
   } else if (s.name == "resize") {
     int w = 0, h = 0;
     std::sscanf(s.arg.c_str(), "%d %d", &w, &h);

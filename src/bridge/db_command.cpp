@@ -4,7 +4,7 @@
 // value can lead a rename or a delete out of the icons folder.
 #include "bridge/db_command.h"
 
-#include "bridge/script_json.h"
+#include "common/script_json.h"
 #include "common/trace.h"
 #include "common/globals.h"
 #include "common/paths.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "bridge/json_map.h"
+#include "common/json_map.h"
 
 std::string dbCommand(const std::string& fnName, const JsonMap& params);
 

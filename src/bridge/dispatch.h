@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "bridge/json_map.h"
+#include "common/json_map.h"
 #include "host/host_api.h"
 
 // A command class handler: (command name, parameters) -> the reply's data text.

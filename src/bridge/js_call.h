@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "bridge/json_map.h"
+#include "common/json_map.h"
 #include "host/host_api.h"
 
 class JsArgs {

@@ -2,6 +2,6 @@
 #pragma once
 #include <string>
 
-#include "bridge/json_map.h"
+#include "common/json_map.h"
 
 std::string runtimeCommand(const std::string& fnName, const JsonMap& params);

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "bridge/json_map.h"
+#include "common/json_map.h"
 
 std::string windowCommand(const std::string& fnName, const JsonMap& params);
 

@@ -54,15 +54,3 @@ int filterNavigation(const std::string& address) {
   importDroppedFile(path);
   return 1;
 }
-
-void importDroppedFile(const std::string& path) {
-  traceInfo("_拖放文件处理_ : " + path);
-  if (browserWindowHandle <= 0) {
-    traceError("_拖放文件处理_ : 浏览器句柄 is null.");
-    return;
-  }
-  if (dropCallbackName.empty()) {
-    traceInfo("_拖放文件处理_ : 页面无处理回调函数。");
-    return;
-  }
-}

@@ -11,6 +11,9 @@ bool writeFile(const std::string& path, const void* data, size_t size);  // crea
 // file half written, even when this process dies on the way: the bytes go to a name of this
 // process's own beside it, which is then moved into place.
 bool createWhole(const std::string& path, const void* data, size_t size);
+// Writes beside `path` and renames over it, so a reader sees the old file or the new one,
+// never part of it. The file beside it is removed when anything fails.
+bool replaceFile(const std::string& path, const void* data, size_t size);
 bool moveFile(const std::string& from, const std::string& to);  // fails when `to` exists
 bool deleteFile(const std::string& path);
 

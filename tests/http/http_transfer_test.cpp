@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "bridge/dispatch.h"
-#include "bridge/json_map.h"
+#include "common/json_map.h"
 #include "bridge/network_command.h"
 #include "common/trace.h"
 #include "http/transfer.h"

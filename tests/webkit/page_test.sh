@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The shipped program on the WebKitGTK host, end to end, on its own X display: the page
 # loads and shows the categories, adds a category, a dropped item and a web page through its
-# own controls (stored in Bin/Data.db), a navigation it starts is cancelled, a file dragged
-# onto the window reaches the navigation filter, and the window sits centred on the screen.
+# own controls (stored in Bin/Data.db), a navigation it starts is cancelled, a program dragged
+# onto the window is imported and added by the page with its icon, and the window sits
+# centred on the screen.
 # Usage: page_test.sh WORKDIR STAGEDIR DRAG_SOURCE   (run inside an X session with a WM)
 set -u
 work=$1 stage=$2 dragsource=$3
 . "$(dirname "$0")/../checks.sh"
 rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
 rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
-echo "dropped" > "$work/dropped file.txt"
+mkdir -p "$work/tools" && cp /bin/true "$work/tools/dropped tool"
 out="$work/stdout" log="$work/host.log"
 
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"  # an instance lock of its own
@@ -24,12 +25,17 @@ geometry=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/ *Position: 
 check "window centred" "303,144" "$geometry"
 
 # A real drag from another window onto the item grid.
-"$dragsource" "$work/dropped file.txt" & source=$!
+"$dragsource" "$work/tools/dropped tool" & source=$!
 sleep 1
 xdotool mousemove 100 50 mousedown 1
 for x in 150 250 400 600 700 750; do xdotool mousemove "$x" 400; sleep 0.15; done
 xdotool mouseup 1
-for _ in $(seq 100); do grep -q 'dropped%20file.txt' "$log" 2>/dev/null && break; sleep 0.1; done
+db="$work/prog/Bin/Data.db"
+# The page adds what the import hands it: wait for the row.
+for _ in $(seq 100); do
+  [ -n "$(sqlite3 "$db" "select id from itemList where name='dropped tool'" 2>/dev/null)" ] && break
+  sleep 0.1
+done
 kill "$source" 2>/dev/null
 
 import -window root "$work/screen.png" 2>/dev/null
@@ -43,12 +49,17 @@ check "dropped item and web page listed" "Tom's 编辑器,新闻" "$(report item
 check "a taken name is reported" "无法添加“新闻”" "$(report toast)"
 check "search filters" "Tom's 编辑器" "$(report search)"
 check "page stays after its own navigation" "file:" "$(report still)"
-db="$work/prog/Bin/Data.db"
 check "stored category" "测试分类" "$(sqlite3 "$db" "select className from menuList where className='测试分类'")"
 check "stored items" "Tom's 编辑器|/usr/bin/|true|-x|测试分类|假|1
 新闻|https://example.com/news/|today||测试分类|真|2" \
-  "$(sqlite3 "$db" 'select name, route, exec, param, className, webpage, icon from itemList order by id')"
+  "$(sqlite3 "$db" 'select name, route, exec, param, className, webpage, icon from itemList order by id limit 2')"
 check "https navigation cancelled" "1" "$(grep -c 'navigation "https://example.com/elsewhere" cancelled' "$log")"
-check "dragged file reached the filter and was cancelled" "1" \
-  "$(grep -c 'navigation "file://'"$work"'/dropped%20file.txt" cancelled' "$log")"
+check "dragged program reached the filter and was cancelled" "1" \
+  "$(grep -c 'navigation "file://'"$work"'/tools/dropped%20tool" cancelled' "$log")"
+check "the page callback ran in the main frame" "1" "$(grep -c '^elibExecuteJavaScript ' "$log")"
+check "a real drop makes a real item" "dropped tool|$work/tools/|dropped tool||测试分类|假|3" \
+  "$(sqlite3 "$db" "select name, route, exec, param, className, webpage, icon from itemList where name='dropped tool'")"
+check "its icon beside the others: 48 x 48 RGBA, transparent corners; the staging file moved" "48 48 srgba 0 0 0 0 no" \
+  "$(identify -format '%w %h %[channels] %[fx:p{0,0}.a] %[fx:p{47,0}.a] %[fx:p{0,47}.a] %[fx:p{47,47}.a]' \
+     "$work/prog/App/icons/icon-3.png" 2>&1) $([ -e "$work/prog/App/icons/icon-0.png" ] && echo yes || echo no)"
 exit $fail

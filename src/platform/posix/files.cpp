@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace files {
 
@@ -41,6 +43,14 @@ bool createWhole(const std::string& path, const void* data, size_t size) {
   bool ok = writeFile(part, data, size) && ::link(part.c_str(), path.c_str()) == 0;
   ::unlink(part.c_str());
   return ok;
+}
+
+bool replaceFile(const std::string& path, const void* data, size_t size) {
+  static std::atomic<unsigned> counter{0};
+  std::string part = path + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".part";
+  if (writeFile(part, data, size) && std::rename(part.c_str(), path.c_str()) == 0) return true;
+  ::unlink(part.c_str());
+  return false;
 }
 
 bool moveFile(const std::string& from, const std::string& to) {

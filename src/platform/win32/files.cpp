@@ -30,6 +30,15 @@ bool createWhole(const std::string& path, const void* data, size_t size) {
   return ok;
 }
 
+bool replaceFile(const std::string& path, const void* data, size_t size) {
+  static LONG counter = 0;
+  std::string part = path + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                     std::to_string(InterlockedIncrement(&counter)) + ".part";
+  if (writeFile(part, data, size) && MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  DeleteFileA(part.c_str());
+  return false;
+}
+
 bool moveFile(const std::string& from, const std::string& to) { return MoveFileA(from.c_str(), to.c_str()) != 0; }
 
 bool deleteFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }

@@ -1,8 +1,8 @@
 // JsonMap and escapeUnicode.
-#include "bridge/json_map.h"
+#include "common/json_map.h"
 
-#include "bridge/json_syntax.h"
-#include "bridge/script_json.h"
+#include "common/json_syntax.h"
+#include "common/script_json.h"
 #include "common/trace.h"
 #include "platform/text.h"
 

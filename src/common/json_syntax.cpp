@@ -1,6 +1,6 @@
 // A recursive-descent JSON grammar check. Bytes >= 0x80 inside strings pass unchecked: the
 // text is in the system code page and only its ASCII structure matters here.
-#include "bridge/json_syntax.h"
+#include "common/json_syntax.h"
 
 #include <cctype>
 

@@ -8,12 +8,12 @@
 // value and a few helper variables. A clean engine
 // whose last user is gone goes to a per-thread pool and is reset (value and helpers) when
 // taken again; any other engine is destroyed.
-#include "bridge/script_json.h"
+#include "common/script_json.h"
 
 #include <cctype>
 #include <cmath>
 
-#include "bridge/json_syntax.h"
+#include "common/json_syntax.h"
 #include "common/numbers.h"
 
 extern const unsigned char engine_script[];

@@ -1,0 +1,123 @@
+// importDroppedFile: a dropped file becomes an item description handed to the page's drop
+// callback. A shortcut is followed to its target; the file's icon is staged as icon-0.png in
+// the icons folder; the name is made unique against the store. The store itself is never
+// written: the page decides whether to add the item.
+#include "dropimport/import.h"
+
+#include "common/json_map.h"
+#include "common/script_json.h"
+#include "common/trace.h"
+#include "common/globals.h"
+#include "common/paths.h"
+#include "dropimport/navigation.h"
+#include "host/wrappers.h"
+#include "platform/files.h"
+#include "platform/icons.h"
+#include "platform/shortcuts.h"
+#include "store/item_store.h"
+
+namespace {
+
+const char tracePrefix[] = "_拖放文件处理_ : ";
+const int extraLargeKind = 2;  // 48 x 48
+
+bool endsWithExe(const std::string& s) {
+  if (s.size() < 4) return false;
+  std::string tail = s.substr(s.size() - 4);
+  for (char& c : tail) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return tail == ".exe";
+}
+
+// name, name_1, name_2, ...: the suffix always goes on the name as given.
+std::string uniqueName(const std::string& name) {
+  std::string candidate = name;
+  for (long n = 1; itemStore.itemExists(candidate); ++n) candidate = name + "_" + std::to_string(n);
+  return candidate;
+}
+
+std::string iconBytes(const std::string& source, const std::string& path) {
+  std::string bytes = icons::extractIconPng(source, extraLargeKind);
+  if (bytes.empty()) bytes = icons::extractIconPng(path, extraLargeKind);
+  if (bytes.empty()) bytes.assign(reinterpret_cast<const char*>(default_icon), default_icon_size);
+  return bytes;
+}
+
+}  // namespace
+
+bool isPlainCallbackName(const std::string& name) {
+  bool partStart = true;
+  for (char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+    const bool digit = c >= '0' && c <= '9';
+    if (c == '.') {
+      if (partStart) return false;  // a leading dot or two in a row
+      partStart = true;
+    } else if (letter || (digit && !partStart)) {
+      partStart = false;
+    } else {
+      return false;
+    }
+  }
+  return !partStart;  // not empty, no trailing dot
+}
+
+void importDroppedFile(const std::string& dropped) {
+  traceInfo(tracePrefix + dropped);
+  if (browserWindowHandle <= 0) {
+    traceError(std::string(tracePrefix) + "浏览器句柄 is null.");
+    return;
+  }
+  if (dropCallbackName.empty()) {
+    traceInfo(std::string(tracePrefix) + "页面无处理回调函数。");
+    return;
+  }
+  // The name becomes script: anything but a plain name could run as script of its own.
+  if (!isPlainCallbackName(dropCallbackName)) {
+    traceError(std::string(tracePrefix) + "页面回调函数名无效 : " + dropCallbackName);
+    return;
+  }
+
+  CefBrowser browser;
+  browser.fromWindow(browserWindowHandle);
+
+  std::string path = dropped, param, iconSource = dropped;
+  const bool shortcut = shortcuts::isShortcut(dropped);
+  shortcuts::Shortcut link;
+  if (shortcut) {
+    shortcuts::read(dropped, link);  // one that cannot be read leaves every text empty
+    path = link.target;
+    param = link.arguments;
+    iconSource = link.iconSource;
+  }
+
+  // route up to and including the last separator, exec after it; no separator, or one at
+  // the very end: exec is the whole path.
+  std::string route, exec = path;
+  const size_t cut = paths::lastSeparator(path);
+  if (cut != std::string::npos && cut + 1 < path.size()) {
+    route = path.substr(0, cut + 1);
+    exec = path.substr(cut + 1);
+  }
+  std::string name = endsWithExe(exec) ? exec.substr(0, exec.size() - 4) : exec;
+  if (name.empty()) return;
+  if (shortcut) name = link.name;
+  if (name.empty()) return;  // a shortcut whose own name is empty offers no item either
+
+  const std::string bytes = iconBytes(iconSource, path);
+  name = uniqueName(name);
+  files::replaceFile(paths::join(iconsDirectory, "icon-0.png"), bytes.data(), bytes.size());
+
+  ScriptJson description;
+  description.init();
+  description.set("webpage", "0", false);
+  description.set("param", escapeUnicode(param), false);
+  description.set("route", escapeUnicode(route), false);
+  description.set("name", escapeUnicode(name), false);
+  description.set("exec", escapeUnicode(exec), false);
+  description.set("className", "NULL", false);
+  description.set("execNum", "0", true);
+  description.set("icon", "0", false);
+
+  CefFrame frame = browser.mainFrame();
+  frame.executeJavaScript(dropCallbackName + "(" + description.stringify() + ")");
+}
