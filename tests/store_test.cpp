@@ -1,8 +1,10 @@
 // The template store file, connect, and the store operations on a real file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "sqlite/sqlite_stmt.h"
 #include "store/item_store.h"
@@ -159,5 +161,22 @@ TEST(ItemStore, Operations) {
   EXPECT_FALSE(store.itemExists("Tom's"));
   EXPECT_TRUE(store.deleteItemsOfMenu("通用工具"));
   EXPECT_FALSE(store.itemExists("tom's"));
+  store.close();
+}
+
+// Another connection holding the file's lock for a moment delays a change; it does not fail it.
+TEST(ItemStore, WaitsForAnotherConnectionsLock) {
+  ItemStore store(freshTestDir());
+  ASSERT_TRUE(store.connect());
+  SqliteDb other;
+  ASSERT_TRUE(other.open(store.filePath()));
+  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.exec("COMMIT");
+  });
+  EXPECT_TRUE(store.insertItem("late", "假", "", "e", "/r", "c", "1"));
+  release.join();
+  EXPECT_TRUE(other.close());
   store.close();
 }

@@ -24,6 +24,8 @@ std::string q(const std::string& value) {
 
 const char* word(bool result) { return result ? "真" : "假"; }
 
+constexpr int storeBusyTimeoutMs = 3000;
+
 }  // namespace
 
 std::string ItemStore::filePath() const { return paths::join(runDirectory_, "Bin/Data.db"); }
@@ -37,6 +39,9 @@ bool ItemStore::connect() {
     traceInfo("写出数据库文件!" + path);
   }
   bool ok = connection_.open(path, "", 0);
+  // Another reader of the file (a backup, the sqlite3 shell) holds its lock for a moment:
+  // wait for it rather than fail the user's change.
+  if (ok) connection_.setBusyTimeout(storeBusyTimeoutMs);
   traceInfo(std::string("打开数据库 -> ") + word(ok) + " -> File:" + path);
   return ok;
 }

@@ -1,10 +1,21 @@
 // A small window at the top-left corner of the screen that offers one file for dragging, as
-// a file manager does (text/uri-list). Usage: drag_source FILE
+// a file manager does (text/uri-list). Prints "ready" once its window is drawn on the screen,
+// so a test starts the drag then and not after a guessed pause. Usage: drag_source FILE
 #include <gtk/gtk.h>
 
 #include <string>
 
 static std::string uri;
+
+static gboolean onDrawn(GtkWidget* widget, cairo_t*, gpointer) {
+  static bool told = false;
+  if (!told) {
+    told = true;
+    gdk_display_sync(gtk_widget_get_display(widget));
+    g_print("ready\n");
+  }
+  return FALSE;
+}
 
 static void onDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
   gchar* uris[] = {const_cast<gchar*>(uri.c_str()), nullptr};
@@ -29,6 +40,7 @@ int main(int argc, char** argv) {
   gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_LINK));
   g_signal_connect(box, "drag-data-get", G_CALLBACK(onDragDataGet), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect_after(window, "draw", G_CALLBACK(onDrawn), nullptr);
   gtk_widget_show_all(window);
   gtk_main();
   return 0;

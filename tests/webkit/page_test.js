@@ -15,7 +15,8 @@
   report('selected ' + texts('#menus li.selected .name').join(','));
 
   // A dropped program, as the drop callback hands it over, and a web page through its dialog.
-  window.vantrellDrop({ webpage: '0', param: '-x', route: '/usr/bin/', name: "Tom's 编辑器", exec: 'true',
+  // The name holds markup: it must show exactly as typed, never as markup.
+  window.vantrellDrop({ webpage: '0', param: '-x', route: '/usr/bin/', name: "Tom's <b>编辑器</b>", exec: 'true',
                         className: 'NULL', execNum: 0, icon: '0' });
   document.getElementById('btn-add-web').click();
   var inputs = document.querySelectorAll('#dialog-body input');
@@ -23,6 +24,7 @@
   inputs[1].value = 'https://example.com/news/today';
   document.getElementById('dialog-ok').click();
   report('items ' + texts('#grid .item .label').join(','));
+  report('markup ' + document.querySelectorAll('#grid .item .label *').length);
 
   // Adding the same name again is refused, and the user is told.
   window.vantrellDrop({ webpage: '0', param: '', route: '/usr/bin/', name: '新闻', exec: 'x', className: 'NULL',

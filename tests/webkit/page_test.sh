@@ -25,8 +25,8 @@ geometry=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/ *Position: 
 check "window centred" "303,144" "$geometry"
 
 # A real drag from another window onto the item grid.
-"$dragsource" "$work/tools/dropped tool" & source=$!
-sleep 1
+"$dragsource" "$work/tools/dropped tool" > "$work/source.out" & source=$!
+for _ in $(seq 300); do grep -q ready "$work/source.out" 2>/dev/null && break; sleep 0.1; done
 xdotool mousemove 100 50 mousedown 1
 for x in 150 250 400 600 700 750; do xdotool mousemove "$x" 400; sleep 0.15; done
 xdotool mouseup 1
@@ -45,12 +45,13 @@ wait "$program" 2>/dev/null
 report() { sed -n "s/.*REPORT $1 //p" "$out" | head -n 1; }
 check "default categories shown" "本地游戏,通用工具,网络应用,学习软件" "$(report menus)"
 check "new category selected" "测试分类" "$(report selected)"
-check "dropped item and web page listed" "Tom's 编辑器,新闻" "$(report items)"
+check "dropped item and web page listed, names as typed" "Tom's <b>编辑器</b>,新闻" "$(report items)"
+check "no name is taken as markup" "0" "$(report markup)"
 check "a taken name is reported" "无法添加“新闻”" "$(report toast)"
-check "search filters" "Tom's 编辑器" "$(report search)"
+check "search filters" "Tom's <b>编辑器</b>" "$(report search)"
 check "page stays after its own navigation" "file:" "$(report still)"
 check "stored category" "测试分类" "$(sqlite3 "$db" "select className from menuList where className='测试分类'")"
-check "stored items" "Tom's 编辑器|/usr/bin/|true|-x|测试分类|假|1
+check "stored items" "Tom's <b>编辑器</b>|/usr/bin/|true|-x|测试分类|假|1
 新闻|https://example.com/news/|today||测试分类|真|2" \
   "$(sqlite3 "$db" 'select name, route, exec, param, className, webpage, icon from itemList order by id limit 2')"
 check "https navigation cancelled" "1" "$(grep -c 'navigation "https://example.com/elsewhere" cancelled' "$log")"
