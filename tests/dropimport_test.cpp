@@ -35,8 +35,11 @@ Png decode(const std::string& bytes) {
   auto u8 = [&](size_t i) { return int(static_cast<unsigned char>(bytes[i])); };
   png.bitDepth = u8(24);
   png.colourType = u8(25);
+  // Named after the test: CTest runs test processes side by side, each counting from 1.
   static int serial = 0;
-  std::string file = ::testing::TempDir() + "vantrell_png_" + std::to_string(++serial) + ".png";
+  std::string file = ::testing::TempDir() + "vantrell_png_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                     std::to_string(++serial) + ".png";
   std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
   mainwindow::Image image = readPngFile(file);
   std::remove(file.c_str());

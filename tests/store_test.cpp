@@ -1,7 +1,6 @@
 // The template store file, connect, and the store operations on a real file.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
