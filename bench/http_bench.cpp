@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/json_map.h"
 #include "bridge/network_command.h"
+#include "common/json_map.h"
 
 int main() {
   const char* port = std::getenv("VANTRELL_TEST_HTTP_PORT");

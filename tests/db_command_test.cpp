@@ -6,9 +6,9 @@
 
 #include "bridge/db_command.h"
 #include "bridge/dispatch.h"
+#include "common/globals.h"
 #include "common/json_map.h"
 #include "common/script_json.h"
-#include "common/globals.h"
 #include "sqlite/sqlite_stmt.h"
 #include "store/item_store.h"
 #include "test_support.h"

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "common/trace.h"
 #include "common/globals.h"
 #include "common/paths.h"
+#include "common/trace.h"
 #include "dropimport/import.h"
 #include "dropimport/navigation.h"
 #include "platform/icons.h"

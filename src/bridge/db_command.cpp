@@ -4,10 +4,10 @@
 // value can lead a rename or a delete out of the icons folder.
 #include "bridge/db_command.h"
 
-#include "common/script_json.h"
-#include "common/trace.h"
 #include "common/globals.h"
 #include "common/paths.h"
+#include "common/script_json.h"
+#include "common/trace.h"
 #include "platform/files.h"
 #include "platform/path_syntax.h"
 #include "store/item_store.h"

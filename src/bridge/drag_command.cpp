@@ -1,8 +1,8 @@
 // Drag commands. The callback name is stored as given: the page owns its own names.
 #include "bridge/drag_command.h"
 
-#include "common/trace.h"
 #include "common/globals.h"
+#include "common/trace.h"
 
 std::string dragCommand(const std::string& fn, const JsonMap& p) {
   traceInfo("[Native] Drag::" + fn);

@@ -2,8 +2,8 @@
 // and reports nothing.
 #include "bridge/runtime_command.h"
 
-#include "common/trace.h"
 #include "common/paths.h"
+#include "common/trace.h"
 #include "launcher/item_launcher.h"
 #include "platform/launch.h"
 #include "store/item_store.h"

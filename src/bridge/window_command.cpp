@@ -2,8 +2,8 @@
 // since the page sends it for every step of a drag.
 #include "bridge/window_command.h"
 
-#include "common/trace.h"
 #include "common/numbers.h"
+#include "common/trace.h"
 #include "platform/main_window.h"
 
 int centred(int screenWidth, int width) { return int((double(screenWidth) - width) / 2); }

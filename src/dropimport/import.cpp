@@ -4,11 +4,11 @@
 // written: the page decides whether to add the item.
 #include "dropimport/import.h"
 
+#include "common/globals.h"
 #include "common/json_map.h"
+#include "common/paths.h"
 #include "common/script_json.h"
 #include "common/trace.h"
-#include "common/globals.h"
-#include "common/paths.h"
 #include "dropimport/navigation.h"
 #include "host/wrappers.h"
 #include "platform/files.h"

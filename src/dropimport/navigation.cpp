@@ -1,8 +1,8 @@
 // Navigation filter, address decoding and the start of the dropped-file import.
 #include "dropimport/navigation.h"
 
-#include "common/trace.h"
 #include "common/globals.h"
+#include "common/trace.h"
 #include "platform/path_syntax.h"
 #include "platform/text.h"
 

@@ -1,8 +1,8 @@
 // ItemLauncher: the target and its command line, then a program start or the shell.
 #include "launcher/item_launcher.h"
 
-#include "common/trace.h"
 #include "common/paths.h"
+#include "common/trace.h"
 #include "platform/launch.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The main window: its splash layout and its three handlers, which tie it to the browser
 // host (created: the browser; size changed: the browser follows; destroying: the host quits).
-#include "common/trace.h"
 #include "common/globals.h"
 #include "common/paths.h"
+#include "common/trace.h"
 #include "host/host_api.h"
 #include "platform/main_window.h"
 #include "platform/process.h"

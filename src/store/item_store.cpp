@@ -1,9 +1,9 @@
 // ItemStore: connect (with the template) and the category and item operations.
 #include "store/item_store.h"
 
-#include "common/trace.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/trace.h"
 #include "platform/files.h"
 #include "sqlite/sqlite_stmt.h"
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "bridge/dispatch.h"
-#include "common/json_map.h"
 #include "bridge/network_command.h"
+#include "common/json_map.h"
 #include "common/trace.h"
 #include "http/transfer.h"
 
