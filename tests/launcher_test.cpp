@@ -2,6 +2,8 @@
 // targets start nothing, and that a program never goes to the desktop without its arguments.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/paths.h"
 #include "launcher/item_launcher.h"
 #include "platform/launch.h"
@@ -46,6 +48,39 @@ TEST(ItemLauncher, BlankTargetsStartNothing) {
   launcher.launchTarget("　", "");
   trace.stop();
   EXPECT_TRUE(trace.infos.empty());
+}
+
+// Routes and parameters may name environment variables; unknown ones stay as written.
+TEST(ItemLauncher, VariablesInRoutesAndParameters) {
+#ifdef _WIN32
+  _putenv_s("VANTRELL_TEST_HOME", "C:\\Users\\小明");
+  const struct { const char* route; const char* param; const char* command; const char* arguments; } cases[] = {
+      {"%VANTRELL_TEST_HOME%\\Games\\", "-d %VANTRELL_TEST_HOME%", "C:\\Users\\小明\\Games\\a.exe",
+       "-d C:\\Users\\小明"},
+      {"%VANTRELL_NOT_SET%\\", "100%", "%VANTRELL_NOT_SET%\\a.exe", "100%"},
+      {"C:\\plain\\", "", "C:\\plain\\a.exe", ""},
+  };
+#else
+  setenv("VANTRELL_TEST_HOME", "/home/小明", 1);
+  const char* realHome = std::getenv("HOME");
+  const std::string home = realHome ? realHome : "";
+  setenv("HOME", "/home/me", 1);
+  const struct { const char* route; const char* param; const char* command; const char* arguments; } cases[] = {
+      {"$VANTRELL_TEST_HOME/games/", "-d ${VANTRELL_TEST_HOME}x", "/home/小明/games/a.exe", "-d /home/小明x"},
+      {"~/bin/", "~ ~/x", "/home/me/bin/a.exe", "~ ~/x"},
+      {"/opt/$VANTRELL_NOT_SET/", "${VANTRELL_TEST_HOME", "/opt/$VANTRELL_NOT_SET/a.exe", "${VANTRELL_TEST_HOME"},
+      {"/a$/b~/", "$ $1 cost $5", "/a$/b~/a.exe", "$ $1 cost $5"},
+  };
+#endif
+  for (const auto& c : cases) {
+    ItemLauncher launcher;
+    launcher.prepare(c.route, "a.exe", c.param, "0");
+    EXPECT_EQ(launcher.command(), c.command) << c.route;
+    EXPECT_EQ(launcher.arguments(), c.arguments) << c.param;
+  }
+#ifndef _WIN32
+  setenv("HOME", home.c_str(), 1);
+#endif
 }
 
 #ifndef _WIN32

@@ -45,8 +45,9 @@ std::string ItemLauncher::commandLineOf(const std::string& arguments) {
 void ItemLauncher::prepare(const std::string& route, const std::string& exec, const std::string& param,
                            const std::string& webpage) {
   const bool needsScheme = webpage == "1" && !startsWithNoCase(route, "http://") && !startsWithNoCase(route, "https://");
-  command_ = (needsScheme ? "http://" : "") + route + exec;
-  arguments_ = param;
+  // Variables make an item survive a move to another machine or user.
+  command_ = (needsScheme ? "http://" : "") + launch::expandVariables(route) + exec;
+  arguments_ = launch::expandVariables(param);
 }
 
 void ItemLauncher::launch(const std::string& route, const std::string& exec, const std::string& param,

@@ -18,6 +18,11 @@ constexpr int unusableArguments = -1;
 // The desktop's "open" action on a file, folder or address; its outcome is not known.
 void shellOpen(const std::string& file, const std::string& parameters, const std::string& workingDirectory);
 
+// Environment variables in a route or parameter text, as people write paths here: win32 the
+// system's own expansion (%USERPROFILE%); linux $NAME, ${NAME} and a leading ~ for $HOME. A
+// variable that is not set stays as written.
+std::string expandVariables(const std::string& text);
+
 // Shows `path` selected in the file manager; its outcome is not known.
 void showInFileManager(const std::string& path);
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/posix/handles.h"
@@ -40,6 +41,37 @@ std::string uriOf(const std::string& target) {
 }
 
 }  // namespace
+
+std::string expandVariables(const std::string& text) {
+  std::string out;
+  size_t i = 0;
+  if (!text.empty() && text[0] == '~' && (text.size() == 1 || text[1] == '/')) {
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+      out = home;
+      i = 1;
+    }
+  }
+  auto nameChar = [](char c) { return c == '_' || g_ascii_isalnum(c); };
+  while (i < text.size()) {
+    if (text[i] != '$') {
+      out += text[i++];
+      continue;
+    }
+    const bool braced = i + 1 < text.size() && text[i + 1] == '{';
+    size_t start = i + (braced ? 2 : 1), end = start;
+    while (end < text.size() && nameChar(text[end])) ++end;
+    const bool closed = !braced || (end < text.size() && text[end] == '}');
+    const char* value = end > start && closed ? std::getenv(text.substr(start, end - start).c_str()) : nullptr;
+    if (!value) {  // not a variable, or one that is not set: as written
+      out += text[i++];
+      continue;
+    }
+    out += value;
+    i = end + (braced ? 1 : 0);
+  }
+  return out;
+}
 
 int startProcess(const std::string& file, const std::string& commandLine, const std::string& workingDirectory) {
   if (!isProgram(file)) return 0;

@@ -4,11 +4,24 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/win32/handles.h"
 
 namespace launch {
+
+std::string expandVariables(const std::string& text) {
+  if (text.find('%') == std::string::npos) return text;
+  DWORD n = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
+  if (n == 0) return text;
+  // The count may be in characters rather than bytes (double-byte texts): room for both,
+  // and the text's length read from its terminator.
+  std::string out(size_t(n) * 2 + 1, '\0');
+  if (ExpandEnvironmentStringsA(text.c_str(), out.data(), DWORD(out.size())) == 0) return text;
+  out.resize(std::strlen(out.c_str()));
+  return out;
+}
 
 int startProcess(const std::string& file, const std::string& commandLine, const std::string& workingDirectory) {
   std::vector<char> line(commandLine.begin(), commandLine.end());
