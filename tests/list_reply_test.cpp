@@ -81,7 +81,7 @@ ItemRecord record(const std::vector<std::string>& texts, size_t i, int32_t a, in
 }
 
 // Records from a seeded generator: texts of up to six pieces from the hard texts and a few
-// plain words; numbers from the hard ones or anywhere in range.
+// plain words, or the text of the row above; numbers from the hard ones or anywhere in range.
 struct Generated {
   std::vector<ItemRecord> items;
   std::vector<std::string> names;
@@ -100,19 +100,25 @@ Generated generate(size_t n, unsigned seed) {
   auto number = [&] {
     return rng() % 2 ? hardNumbers[pick(std::size(hardNumbers))] : int32_t(uint32_t(rng()));
   };
+  // A text repeats the one above it now and then, as a category does from item to item.
+  auto textAfter = [&](const std::string& above) { return rng() % 3 == 0 ? above : textOf(); };
   Generated g;
+  ItemRecord above;
+  std::string aboveName;
   for (size_t i = 0; i < n; ++i) {
     ItemRecord r;
-    r.name = textOf();
-    r.param = textOf();
-    r.route = textOf();
-    r.exec = textOf();
-    r.className = textOf();
+    r.name = textAfter(above.name);
+    r.param = textAfter(above.param);
+    r.route = textAfter(above.route);
+    r.exec = textAfter(above.exec);
+    r.className = textAfter(above.className);
     r.execNum = number();
     r.icon = number();
     r.webpage = rng() % 2;
+    above = r;
     g.items.push_back(std::move(r));
-    g.names.push_back(textOf());
+    aboveName = textAfter(aboveName);
+    g.names.push_back(aboveName);
   }
   return g;
 }

@@ -63,6 +63,15 @@ void appendText(std::string& out, const std::string& value) {
     return;
   }
   const std::u16string units = text::toUtf16(value, System);
+  // No unit to escape, and the text is exactly the code page's form of its units: the round
+  // trip gives the same units and the reply the same bytes.
+  bool plain = true;
+  for (char16_t c : units) plain = plain && !special(c);
+  if (plain && text::fromUtf16(units, System) == value) {
+    out += value;
+    out += '"';
+    return;
+  }
   // Escaped units survive the element's trip out of the engine and back; raw ones are
   // converted to the code page and back. Runs of raw units convert alike whole or in parts:
   // the escapes between them are ASCII.
@@ -90,12 +99,26 @@ void appendText(std::string& out, const std::string& value) {
   out += '"';
 }
 
-void appendMember(std::string& out, const char* key, const std::string& value) {
-  out += '"';
-  out += key;
-  out += "\":";
-  appendText(out, value);
-}
+// One column's member. A column often repeats a text row after row (the category of each
+// item): the last one written is kept.
+class Column {
+public:
+  explicit Column(const char* key) : head_(std::string("\"") + key + "\":") {}
+  void append(std::string& out, const std::string& value) {
+    out += head_;
+    if (!filled_ || value != lastValue_) {
+      filled_ = true;
+      lastValue_ = value;
+      lastText_.clear();
+      appendText(lastText_, value);
+    }
+    out += lastText_;
+  }
+
+private:
+  std::string head_, lastValue_, lastText_;
+  bool filled_ = false;
+};
 
 }  // namespace
 
@@ -104,15 +127,17 @@ std::string menuListReply(const std::vector<std::string>& names) {
   if (!names.empty()) {
     out.reserve(names.size() * 48 + 32);
     out += ",\"menuList\":[";
+    Column className("className");
     for (size_t i = 0; i < names.size(); ++i) {
       if (i) out += ',';
       out += "{\"id\":" + std::to_string(i + 2) + ',';
-      appendMember(out, "className", names[i]);
+      className.append(out, names[i]);
       out += '}';
     }
     out += ']';
   }
-  return out + '}';
+  out += '}';
+  return out;
 }
 
 std::string itemListReply(const std::vector<ItemRecord>& records) {
@@ -123,24 +148,30 @@ std::string itemListReply(const std::vector<ItemRecord>& records) {
       size += 120 + r.param.size() + r.route.size() + r.name.size() + r.exec.size() + r.className.size();
     out.reserve(size + 32);
     out += ",\"itemList\":[";
+    Column param("param"), route("route"), name("name"), exec("exec"), className("className");
     for (size_t i = 0; i < records.size(); ++i) {
       const ItemRecord& r = records[i];
       if (i) out += ',';
       out += r.webpage ? "{\"webpage\":\"1\"," : "{\"webpage\":\"0\",";
-      appendMember(out, "param", r.param);
+      param.append(out, r.param);
       out += ',';
-      appendMember(out, "route", r.route);
+      route.append(out, r.route);
       out += ',';
-      appendMember(out, "name", r.name);
+      name.append(out, r.name);
       out += ',';
-      appendMember(out, "exec", r.exec);
+      exec.append(out, r.exec);
       out += ',';
-      appendMember(out, "className", r.className);
-      out += ",\"execNum\":" + std::to_string(r.execNum) + ",\"icon\":\"" + std::to_string(r.icon) + "\"}";
+      className.append(out, r.className);
+      out += ",\"execNum\":";
+      out += std::to_string(r.execNum);
+      out += ",\"icon\":\"";
+      out += std::to_string(r.icon);
+      out += "\"}";
     }
     out += ']';
   }
-  return out + '}';
+  out += '}';
+  return out;
 }
 
 std::string menuListReplyByEngine(const std::vector<std::string>& names) {
