@@ -86,4 +86,31 @@ std::string fromUtf16(std::u16string_view u, CodePage) {
   return out;
 }
 
+// Every code page is UTF-8: converting only mends a text. One the decoder takes as it is and
+// the encoder writes back alike (well-formed, no encoded surrogate) is returned unchanged,
+// without the trip through UTF-16 that a reply of megabytes would cost.
+static bool unchangedByTrip(std::string_view s) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    unsigned char c = s[i];
+    if (c < 0x80) { ++i; continue; }
+    int len = c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (len == 0 || i + len > n) return false;
+    for (int k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    unsigned char t = s[i + 1];
+    if (c == 0xE0 && t < 0xA0) return false;              // overlong
+    if (c == 0xED && t >= 0xA0) return false;             // a surrogate on its own
+    if (c == 0xF0 && t < 0x90) return false;              // overlong
+    if (c == 0xF4 && t >= 0x90) return false;             // past U+10FFFF
+    i += len;
+  }
+  return true;
+}
+
+std::string convert(std::string_view bytes, CodePage from, CodePage to) {
+  if (from == to || unchangedByTrip(bytes)) return std::string(bytes);
+  return fromUtf16(toUtf16(bytes, from), to);
+}
+
 }  // namespace text
