@@ -6,6 +6,7 @@
 
 #include "bridge/db_command.h"
 #include "bridge/dispatch.h"
+#include "bridge/list_reply.h"
 #include "common/globals.h"
 #include "common/json_map.h"
 #include "common/script_json.h"
@@ -89,6 +90,25 @@ TEST_F(DbCommand, ItemTextsRoundTripVerbatim) {
   EXPECT_NE(list.find("{\"webpage\":\"0\",\"param\":\"-a \\\"b\\\"\",\"route\":\"C:\\\\Apps\\\\x\",\"name\":\"Tom's\","
                       "\"exec\":\"app.exe\",\"className\":\"本地游戏\",\"execNum\":0,\"icon\":\"300\"}"),
             std::string::npos);
+}
+
+// The lists the commands write are what the engine builds from the same rows of the store.
+TEST_F(DbCommand, ListsOfStoredRowsAsTheEngineWritesThem) {
+  int icon = 400;
+  for (const std::string name : {"</script>", "\x01\x7f\\\"", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xFF\x81", "名字"}) {
+    EXPECT_EQ(call("addItem", item(name, std::to_string(icon), icon % 2 ? "1" : "0")), "ok");
+    JsonMap menu;
+    menu.put("ID", std::to_string(icon++));
+    menu.put("className", name);
+    EXPECT_EQ(call("addMenu", menu), "ok");
+  }
+  std::vector<ItemRecord> records;
+  itemStore.loadItems(records);
+  std::vector<std::string> names;
+  itemStore.loadMenuNames(names);
+  ASSERT_EQ(records.size(), 6u);
+  EXPECT_EQ(dbCommand("getItemList", {}), itemListReplyByEngine(records));
+  EXPECT_EQ(dbCommand("getMenuList", {}), menuListReplyByEngine(names));
 }
 
 TEST_F(DbCommand, AddItemStoresWebpageAndMovesTheDroppedIcon) {

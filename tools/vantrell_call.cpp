@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   itemStore = ItemStore(runDirectory);
   itemStore.connect();
   std::string reply = dispatchRequest(argv[i]);
-  std::string out = text::convert(reply, text::CodePage::System, text::CodePage::Utf8) + "\n";
+  const std::string out = text::convert(reply, text::CodePage::System, text::CodePage::Utf8);
   std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fputc('\n', stdout);
   return 0;
 }

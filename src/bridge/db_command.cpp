@@ -1,12 +1,11 @@
-// DB commands. Lists are built as JSON in script engines; every text placed into script is
-// escaped with escapeUnicode first, so quotes and backslashes in names survive the trip.
+// DB commands. The two lists are written by list_reply; the other commands change the store.
 // Icon numbers come from the page: only decimal numbers ever name an icon file, so that no
 // value can lead a rename or a delete out of the icons folder.
 #include "bridge/db_command.h"
 
+#include "bridge/list_reply.h"
 #include "common/globals.h"
 #include "common/paths.h"
-#include "common/script_json.h"
 #include "common/trace.h"
 #include "platform/files.h"
 #include "platform/path_syntax.h"
@@ -37,35 +36,13 @@ void deleteIconFiles(const std::string& list) {
 std::string menuList() {
   std::vector<std::string> names;
   itemStore.loadMenuNames(names);
-  ScriptJson reply, element;
-  reply.setExpr("count", std::to_string(names.size()));
-  for (size_t i = 1; i <= names.size(); ++i) {
-    element.clear();
-    element.set("id", std::to_string(i + 1), true);
-    element.set("className", escapeUnicode(names[i - 1]), false);
-    reply.push(element.stringify(), "menuList", true);
-  }
-  return reply.stringify();
+  return menuListReply(names);
 }
 
 std::string itemList() {
   std::vector<ItemRecord> records;
   itemStore.loadItems(records);
-  ScriptJson reply, element;
-  reply.setExpr("count", std::to_string(records.size()));
-  for (const ItemRecord& r : records) {
-    element.clear();
-    element.set("webpage", r.webpage ? "1" : "0", false);
-    element.set("param", escapeUnicode(r.param), false);
-    element.set("route", escapeUnicode(r.route), false);
-    element.set("name", escapeUnicode(r.name), false);
-    element.set("exec", escapeUnicode(r.exec), false);
-    element.set("className", escapeUnicode(r.className), false);
-    element.set("execNum", std::to_string(r.execNum), true);
-    element.set("icon", std::to_string(r.icon), false);
-    reply.push(element.stringify(), "itemList", true);
-  }
-  return reply.stringify();
+  return itemListReply(records);
 }
 
 std::string addItem(const JsonMap& p) {

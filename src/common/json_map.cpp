@@ -11,11 +11,11 @@ std::string JsonMap::get(const std::string& key) const {
   return at ? pairs_[at - 1].second : std::string();
 }
 
-void JsonMap::set(const std::string& key, const std::string& value) {
+void JsonMap::set(const std::string& key, std::string value) {
   if (int at = find(key))
-    indexSet(at, value);
+    pairs_[at - 1].second = std::move(value);
   else
-    pairs_.emplace_back(key, value);
+    pairs_.emplace_back(key, std::move(value));
 }
 
 void JsonMap::indexSet(int position, const std::string& value) {
@@ -48,7 +48,11 @@ static bool isRawJson(const std::string& v) {
 }
 
 std::string JsonMap::stringify() const {
-  std::string out = "{";
+  size_t size = 2;
+  for (const auto& [key, value] : pairs_) size += key.size() + value.size() + 6;
+  std::string out;
+  out.reserve(size);  // a list reply runs to megabytes: one buffer, not a copy per growth
+  out += '{';
   for (size_t i = 0; i < pairs_.size(); ++i) {
     const auto& [key, value] = pairs_[i];
     if (i > 0) out += ',';
@@ -58,7 +62,8 @@ std::string JsonMap::stringify() const {
     else
       out += '"' + escapeUnicode(value) + '"';
   }
-  return out + "}";
+  out += '}';
+  return out;
 }
 
 bool JsonMap::parse(const std::string& text) {

@@ -10,10 +10,10 @@ class JsonMap {
 public:
   int count() const { return int(pairs_.size()); }
   std::string get(const std::string& key) const;
-  void set(const std::string& key, const std::string& value);
+  void set(const std::string& key, std::string value);  // taken by value: a long reply moves in
   void indexSet(int position, const std::string& value);
   std::string indexGet(int position) const;
-  void put(const std::string& key, const std::string& value) { set(key, value); }
+  void put(const std::string& key, std::string value) { set(key, std::move(value)); }
   int find(const std::string& key) const;
   std::string stringify() const;
   bool parse(const std::string& text);

@@ -18,10 +18,8 @@ std::string fromUtf16(std::u16string_view units, CodePage to);
 // UTF-8, where no trail byte can be mistaken for an ASCII character).
 bool isLeadByte(unsigned char byte);
 
-// Re-encodes between two code pages through UTF-16.
-inline std::string convert(std::string_view bytes, CodePage from, CodePage to) {
-  if (from == to) return std::string(bytes);
-  return fromUtf16(toUtf16(bytes, from), to);
-}
+// Re-encodes between two code pages: what fromUtf16(toUtf16(bytes, from), to) gives, the
+// same code page returned as it is.
+std::string convert(std::string_view bytes, CodePage from, CodePage to);
 
 }  // namespace text

@@ -47,6 +47,13 @@ bool ItemStore::connect() {
 }
 
 void ItemStore::loadItems(std::vector<ItemRecord>& items) {
+  // Room for every row at once: growing a vector of thousands of records copies them anew.
+  SqliteStmt rows = connection_.query("select count(*) from itemList");
+  if (rows.next()) {
+    int64_t n = rows.columnInt64(0);
+    if (n > 0 && n < 10000000) items.reserve(items.size() + size_t(n));
+  }
+  rows.finalize();
   SqliteStmt stmt = connection_.query("select * from itemList");
   while (stmt.next()) {
     ItemRecord r;

@@ -38,4 +38,9 @@ std::string fromUtf16(std::u16string_view u, CodePage to) {
   return out;
 }
 
+std::string convert(std::string_view bytes, CodePage from, CodePage to) {
+  if (from == to) return std::string(bytes);
+  return fromUtf16(toUtf16(bytes, from), to);
+}
+
 }  // namespace text
