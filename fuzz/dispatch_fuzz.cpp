@@ -15,7 +15,10 @@
 #include "platform/launch.h"
 #include "store/item_store.h"
 
+// Every function of the platform's launch file is defined here, so the linker never takes
+// that file in (it would report each one twice).
 namespace launch {
+std::string expandVariables(const std::string& text) { return text; }
 int startProcess(const std::string&, const std::string&, const std::string&) { return 0; }
 void shellOpen(const std::string&, const std::string&, const std::string&) {}
 void showInFileManager(const std::string&) {}
