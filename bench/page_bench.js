@@ -1,16 +1,16 @@
-// Runs in the page (see page_bench.sh): times $call round trips and reports on the console.
+// Runs in the page (see page_bench.sh): the mean $call round trip over 2,000 calls for a class
+// that does nothing and for DB getMenuList, reported on the console. performance.now() moves
+// in whole milliseconds here, so only means over many calls say anything.
 (function () {
   console.log('BENCH loaded');
-  var request = JSON.stringify({ className: 'DB', fnName: 'getMenuList' });
-  var times = [];
-  var start = performance.now();
-  for (var i = 0; i < 1000; i++) {
-    var t = performance.now();
-    window.$call(request);
-    times.push(performance.now() - t);
+  function mean(request) {
+    var text = JSON.stringify(request);
+    for (var i = 0; i < 200; i++) window.$call(text);  // warm up
+    var start = performance.now();
+    for (var j = 0; j < 2000; j++) window.$call(text);
+    return ((performance.now() - start) / 2000).toFixed(3);
   }
-  var mean = (performance.now() - start) / 1000;
-  times.sort(function (a, b) { return a - b; });
-  console.log('BENCH call-median-ms ' + times[500].toFixed(3) + ' p90 ' + times[900].toFixed(3) + ' mean ' + mean.toFixed(3));
+  console.log('BENCH nothing-mean-ms ' + mean({ className: 'Nothing', fnName: 'nothing' }));
+  console.log('BENCH menulist-mean-ms ' + mean({ className: 'DB', fnName: 'getMenuList' }));
   console.log('BENCH done');
 })();

@@ -1,33 +1,56 @@
 #!/usr/bin/env bash
-# The shipped program on the WebKitGTK host: process start to page loaded (median of 10
-# starts), the $call round trip from the page (1,000 DB getMenuList calls, median), and the
-# memory of the program and of WebKit's processes once the page has loaded.
-# Usage: bench/page_bench.sh [STAGEDIR]   (needs a display; run under xvfb-run otherwise)
+# The shipped program on the WebKitGTK host: process start to page loaded (median of 20
+# starts), the mean $call round trip from the page (2,000 calls of a class that does nothing
+# and of DB getMenuList), and the PSS of the program and of each process it started, once the
+# page has loaded. Given two stage folders, starts alternate between them so that both are
+# measured in one run under the same conditions.
+# Usage: bench/page_bench.sh [STAGEDIR [STAGEDIR2]]   (needs a display; run under xvfb-run otherwise)
 set -u
-stage=${1:-build/linux/stage}
 here=$(cd "$(dirname "$0")" && pwd)
+stages=("${@:-build/linux/stage}")
+runs=${PAGE_BENCH_RUNS:-20}
 work=$(mktemp -d)
-cp -r "$stage" "$work/prog"
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-starts=()
-for i in $(seq 10); do
-  rm -f "$work/out"
-  t0=$(date +%s%N)
-  XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$here/page_bench.js" "$work/prog/Vantrell" > "$work/out" 2>&1 &
-  pid=$!
-  until grep -q 'BENCH loaded' "$work/out" 2>/dev/null; do sleep 0.005; done
-  t1=$(date +%s%N)
-  starts+=($(( (t1 - t0) / 1000000 )))
-  until grep -q 'BENCH done' "$work/out" 2>/dev/null; do sleep 0.05; done
-  if [ "$i" = 10 ]; then
-    sed -n 's/.*BENCH call-median-ms/$call round trip, median ms:/p' "$work/out"
-    for p in $pid $(pgrep -f WebKit | tr '\n' ' '); do
-      [ -r "/proc/$p/smaps_rollup" ] || continue
-      name=$(tr '\0' ' ' < "/proc/$p/cmdline" | cut -c1-60)
-      awk -v n="$name" '/^Rss:/{r=$2} /^Pss:/{p=$2} END{printf "  %-60s RSS %6d kB  PSS %6d kB\n", n, r, p}' "/proc/$p/smaps_rollup"
-    done
-  fi
-  kill "$pid"; wait "$pid" 2>/dev/null
+trap 'rm -rf "$work"' EXIT
+
+descendants() {  # every process below $1, from /proc's parent links
+  local kids
+  kids=$(awk -v p="$1" '$4==p{print $1}' /proc/[0-9]*/stat 2>/dev/null)
+  for k in $kids; do echo "$k"; descendants "$k"; done
+}
+
+for s in "${!stages[@]}"; do
+  cp -r "${stages[$s]}" "$work/prog$s"
+  rm -rf "$work/prog$s/Bin"
+  mkdir -p "$work/runtime$s" && chmod 700 "$work/runtime$s"
+  : > "$work/starts$s"
 done
-printf '%s\n' "${starts[@]}" | sort -n | awk '{a[NR]=$1} END{printf "start to page loaded, median of %d: %d ms (min %d, max %d)\n", NR, (a[5]+a[6])/2, a[1], a[NR]}'
-rm -rf "$work"
+for i in $(seq "$runs"); do
+  for s in "${!stages[@]}"; do
+    out="$work/out$s"
+    rm -f "$out"
+    t0=$(date +%s%N)
+    XDG_RUNTIME_DIR="$work/runtime$s" VANTRELL_WEBKIT_TEST_SCRIPT="$here/page_bench.js" "$work/prog$s/Vantrell" > "$out" 2>&1 &
+    pid=$!
+    until grep -q 'BENCH loaded' "$out" 2>/dev/null; do sleep 0.002; done
+    t1=$(date +%s%N)
+    echo $(( (t1 - t0) / 1000000 )) >> "$work/starts$s"
+    until grep -q 'BENCH done' "$out" 2>/dev/null; do sleep 0.05; done
+    if [ "$i" = "$runs" ]; then
+      echo "== ${stages[$s]}"
+      sed -n 's/.*BENCH nothing-mean-ms \(.*\)/$call round trip, class that does nothing, mean of 2000: \1 ms/p;
+              s/.*BENCH menulist-mean-ms \(.*\)/$call round trip, DB getMenuList, mean of 2000: \1 ms/p' "$out"
+      total=0
+      for p in $pid $(descendants "$pid"); do
+        [ -r "/proc/$p/smaps_rollup" ] || continue
+        name=$(tr '\0' ' ' < "/proc/$p/cmdline" | cut -c1-50)
+        kb=$(awk '/^Pss:/{print $2}' "/proc/$p/smaps_rollup")
+        total=$((total + kb))
+        printf '  PSS %7d kB  %s\n' "$kb" "$name"
+      done
+      printf '  PSS %7d kB  all processes\n' "$total"
+      sort -n "$work/starts$s" | awk '{a[NR]=$1} END{m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2;
+        printf "start to page loaded, median of %d: %d ms (min %d, max %d)\n", NR, m, a[1], a[NR]}'
+    fi
+    kill "$pid"; wait "$pid" 2>/dev/null
+  done
+done

@@ -162,6 +162,7 @@ EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Setting
     cacheDir = absolutePath(settings->field[1]);
   }
   raiseCommandLineOnce();
+  startWebProcess();
   return 1;
 }
 

@@ -2,8 +2,9 @@
 // program's event operations (the call log, class tables, handler and page calls: ../common). webkit_host.cpp owns this state and the exports
 // that need no browser; webkit_view.cpp owns the WebKit side (view, custom scheme,
 // navigation policy) and the exports that act on a view. Everything runs on the GTK main
-// thread: WebKit delivers scheme requests and policy decisions there, and the program calls
-// the exports from its GTK window handlers.
+// thread: WebKit delivers scheme requests and policy decisions there, call_server.cpp takes
+// the page's direct calls there, and the program calls the exports from its GTK window
+// handlers.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 #include "host/host_abi.h"
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace wk {
 
@@ -61,5 +63,14 @@ const std::string& cacheDirectory();
 
 // A fresh handle for an object or a page call.
 Handle newObjectHandle();
+
+// Starts a web process ahead of the first view (once GTK can start), so that it gets ready
+// while the program builds its window.
+void startWebProcess();
+// Whether a web page id (the extension's view of a page) is one of the views this host made.
+bool isOwnPage(uint64_t pageId);
+// Opens the direct channel for the context's web processes (call_server.cpp); false when it
+// cannot, and the page's functions then go through the custom scheme alone.
+bool startCallChannel(WebKitWebContext* context);
 
 }  // namespace wk

@@ -67,11 +67,12 @@ std::string jsString(const std::string& s) {
   return out + "\"";
 }
 
-// Defines each registered function in the page. The XHR is synchronous because the page
+// Defines each registered function in the page that the web process extension has not
+// already bound natively (see call_channel.h). The XHR is synchronous because the page
 // expects the result as the function's return value.
 std::string bindingScript() {
   std::string s =
-      "(function(){function bind(n,u){window[n]=function(text){var x=new XMLHttpRequest();"
+      "(function(){function bind(n,u){if(typeof window[n]==='function')return;window[n]=function(text){var x=new XMLHttpRequest();"
       "x.open('POST',u,false);x.send(String(text));return x.responseText;};}";
   for (const std::string& name : functionNames()) {
     g_autofree char* escaped = g_uri_escape_string(name.c_str(), nullptr, FALSE);
@@ -145,6 +146,10 @@ WebKitWebContext* sharedContext() {
   webkit_web_context_register_uri_scheme(context, callScheme, onCallRequest, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, callScheme);
+  // One local page that stays loaded: caches for back-forward and many documents only cost
+  // memory.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  startCallChannel(context);
   return context;
 }
 
@@ -226,6 +231,28 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 }
 
 }  // namespace
+
+// A view made at start-up only so that WebKit starts a web process while the program is still
+// building its window; the program's view is created related to it and takes that process.
+WebKitWebView* spareView = nullptr;
+
+void startWebProcess() {
+  if (spareView) return;
+  // Without composited layers (see the view's settings) the DMA-BUF renderer only sets up a GL
+  // stack in this process that nothing draws with. Set before GTK starts any thread; a value
+  // the user gave wins.
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  if (!gtk_init_check(nullptr, nullptr)) return;
+  spareView = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(), nullptr)));
+  webkit_web_view_load_uri(spareView, "about:blank");
+}
+
+bool isOwnPage(uint64_t pageId) {
+  for (auto& b : browsers)
+    if (webkit_web_view_get_page_id(b.view) == pageId) return true;
+  return false;
+}
+
 }  // namespace wk
 
 using namespace wk;
@@ -250,6 +277,9 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, WindowHandle parent,
   // Under a test script the page's console goes to standard output, where the test reads it.
   const char* testScript = std::getenv("VANTRELL_WEBKIT_TEST_SCRIPT");
   if (testScript && *testScript) g_object_set(settings, "enable-write-console-messages-to-stdout", TRUE, nullptr);
+  // The page is flat HTML and CSS with no 3D or video: composited layers would bring a GL
+  // stack into the web process for nothing but memory and start-up time.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   if (hasSwitch("disable-web-security")) {
     // The nearest WebKit has to that switch: a file:// page may read any address.
     g_object_set(settings, "allow-file-access-from-file-urls", TRUE, "allow-universal-access-from-file-urls", TRUE,
@@ -258,9 +288,16 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, WindowHandle parent,
 
   // Our own reference until the container holds one; a container that refuses the view (a
   // window that already has a child) leaves nothing behind.
-  g_autoptr(GtkWidget) widget = GTK_WIDGET(g_object_ref_sink(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(), "user-content-manager", content, "settings", settings,
-      nullptr)));
+  // A view related to the spare one takes its context with its process.
+  g_autoptr(GtkWidget) widget = GTK_WIDGET(g_object_ref_sink(
+      spareView ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spareView, "user-content-manager", content,
+                               "settings", settings, nullptr)
+                : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(), "user-content-manager", content,
+                               "settings", settings, nullptr)));
+  if (spareView) {  // its process now belongs to the new view
+    gtk_widget_destroy(GTK_WIDGET(spareView));
+    g_clear_object(&spareView);
+  }
   auto* view = WEBKIT_WEB_VIEW(widget);
   gtk_widget_set_hexpand(widget, TRUE);
   gtk_widget_set_vexpand(widget, TRUE);
