@@ -1,7 +1,7 @@
 // The user's commands on categories and items: add, rename, reorder and remove categories;
-// run an item, show its file, add, edit, move and remove items; the two context menus that
-// offer them; and the drop callback through which dropped files become items. Each command
-// writes through the native bridge and reloads the lists.
+// run an item and count the start, show its file, add, edit, move and remove items; the two
+// context menus that offer them; and the drop callback through which dropped files become
+// items. Each command writes through the native bridge and reloads the lists.
 (function (ui) {
   'use strict';
 
@@ -78,7 +78,28 @@
       call('Runtime', 'runItem', { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage });
     } catch (e) {
       toast('无法启动：' + (e.message || e));
+      return;
     }
+    var name = item.name;
+    setTimeout(function () { countStart(name); }, 0);
+  }
+
+  // Counted once the start is made, and apart from it: a count never holds up a start, and
+  // one that fails is only traced. The grid keeps its order until it is next drawn, so a tile
+  // does not move under the pointer; the "常用" entry's number follows at once.
+  function countStart(name) {
+    var answer;
+    try {
+      answer = call('DB', 'addExecNum', { name: name });
+    } catch (e) {
+      answer = String(e.message || e);
+    }
+    if (answer !== 'ok') {
+      console.warn('启动次数未记录：' + name + ' -> ' + answer);
+      return;
+    }
+    state.items.forEach(function (it) { if (it.name === name) it.execNum = ui.uses(it) + 1; });
+    ui.renderMenus();
   }
 
   function showFile(item) {
@@ -91,7 +112,10 @@
       name: item.name, webpage: item.webpage, param: item.param || '', exec: item.exec || '',
       route: item.route || '', className: state.current, icon: ui.nextIcon(state.items)
     }, failure);
-    if (ok) reload();
+    if (ok) {
+      state.mostUsed = false;  // show the new item where it went
+      reload();
+    }
     return ok;
   }
 

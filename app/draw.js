@@ -1,10 +1,12 @@
-// Drawing: the category list on the left and the selected category's items (or the search's
-// hits) on the right, each redrawn whole from the state; a tile with the item's first letter
-// stands in for a missing icon.
+// Drawing: the "常用" entry and the category list on the left, and on the right the selected
+// category's items, the most-started items or the search's hits (more-started first), each
+// redrawn whole from the state; a tile with the item's first letter stands in for a missing
+// icon.
 (function (ui) {
   'use strict';
 
   var state = ui.state, $ = ui.$;
+  var emptyHint = $('empty').querySelector('.empty-hint').textContent;
 
   // A new element with a class and a text, either of them optional.
   function el(tag, className, text) {
@@ -32,10 +34,13 @@
   }
 
   function renderMenus() {
+    var most = $('view-most-used');
+    most.classList.toggle('selected', state.mostUsed);
+    most.querySelector('.badge').textContent = String(ui.mostUsed(state.items, ui.mostUsedLimit).length);
     var list = $('menus');
     list.textContent = '';
     state.menus.forEach(function (m) {
-      var li = el('li', m.className === state.current ? 'selected' : '');
+      var li = el('li', !state.mostUsed && m.className === state.current ? 'selected' : '');
       li.setAttribute('role', 'option');
       li.appendChild(el('span', 'name', m.className));
       li.appendChild(el('span', 'badge', String(ui.itemsOf(m.className).length)));
@@ -50,12 +55,16 @@
     var grid = $('grid');
     grid.textContent = '';
     var searching = state.query !== '';
-    state.shown = searching ? state.items.filter(function (it) { return ui.matches(it, state.query); }) : ui.itemsOf(state.current);
+    var mostUsed = !searching && state.mostUsed;
+    state.shown = searching ? ui.byUse(state.items.filter(function (it) { return ui.matches(it, state.query); }))
+      : mostUsed ? ui.mostUsed(state.items, ui.mostUsedLimit) : ui.itemsOf(state.current);
     if (state.selected >= state.shown.length) state.selected = state.shown.length - 1;
-    $('menu-title').textContent = searching ? '搜索：' + state.query : (state.current || '没有分类');
+    $('menu-title').textContent = searching ? '搜索：' + state.query : mostUsed ? '常用' : (state.current || '没有分类');
     $('count').textContent = state.shown.length ? state.shown.length + ' 项' : '';
     $('empty').hidden = state.shown.length > 0;
-    $('empty').querySelector('.empty-title').textContent = searching ? '没有找到匹配的项目' : '这里还没有项目';
+    $('empty').querySelector('.empty-title').textContent =
+      searching ? '没有找到匹配的项目' : mostUsed ? '还没有启动过项目' : '这里还没有项目';
+    $('empty').querySelector('.empty-hint').textContent = mostUsed ? '启动过的项目按次数排在这里，最常用的在前。' : emptyHint;
     state.shown.forEach(function (item, index) {
       var tile = el('div', 'item' + (index === state.selected ? ' selected' : ''));
       tile.setAttribute('role', 'option');
@@ -66,7 +75,7 @@
       img.onerror = function () { img.onerror = null; img.classList.add('missing'); img.src = letterIcon(item); };
       tile.appendChild(img);
       tile.appendChild(el('div', 'label', item.name));
-      if (searching) tile.appendChild(el('div', 'where', item.className));
+      if (searching || mostUsed) tile.appendChild(el('div', 'where', item.className));
       tile.onclick = function () { select(index); };
       tile.ondblclick = function () { ui.run(item); };
       tile.oncontextmenu = function (e) { e.preventDefault(); select(index); ui.itemPopup(item, e.clientX, e.clientY); };
@@ -88,6 +97,7 @@
 
   ui.el = el;
   ui.render = render;
+  ui.renderMenus = renderMenus;
   ui.renderItems = renderItems;
   ui.select = select;
 })(window.ui = window.ui || {});

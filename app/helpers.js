@@ -30,7 +30,28 @@
     return String(top + 1);
   }
 
+  // An item's count of starts; what is no count, or below zero, counts as never started.
+  function uses(item) {
+    var n = Math.floor(Number(item && item.execNum));
+    return n > 0 ? n : 0;
+  }
+
+  // The items, more-started first; items started equally often keep their order.
+  function byUse(items) {
+    return items.map(function (it, i) { return { item: it, uses: uses(it), at: i }; })
+      .sort(function (a, b) { return b.uses - a.uses || a.at - b.at; })
+      .map(function (e) { return e.item; });
+  }
+
+  // The items started at least once, more-started first, at most `limit` of them.
+  function mostUsed(items, limit) {
+    return byUse(items.filter(function (it) { return uses(it) > 0; })).slice(0, limit);
+  }
+
   ui.matches = matches;
+  ui.uses = uses;
+  ui.byUse = byUse;
+  ui.mostUsed = mostUsed;
   ui.firstCharacter = firstCharacter;
   ui.splitAddress = splitAddress;
   ui.nextIcon = nextIcon;

@@ -73,6 +73,7 @@
     $('btn-min').onclick = function () { windowCommand('min'); };
     $('btn-hide').onclick = function () { windowCommand('hide'); };
     $('btn-close').onclick = function () { windowCommand('close'); };
+    $('view-most-used').onclick = ui.selectMostUsed;
     $('btn-add-menu').onclick = ui.addMenu;
     $('btn-add-web').onclick = ui.addWebPage;
     $('search').oninput = function () { state.query = this.value.trim(); state.selected = -1; ui.renderItems(); };

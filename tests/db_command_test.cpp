@@ -223,12 +223,42 @@ TEST_F(DbCommand, ItemsModifyMoveRemove) {
   EXPECT_FALSE(iconExists("4"));
 }
 
+// Each start the page counts shows in the item list; a name not stored is answered "error"
+// and counts nothing, however it is quoted.
+TEST_F(DbCommand, AddExecNumCountsStartsOfTheNamedItem) {
+  EXPECT_EQ(call("addItem", item("Tom's", "5")), "ok");
+  EXPECT_EQ(call("addItem", item("中文", "6")), "ok");
+  const auto count = [](const std::string& name) {
+    JsonMap p;
+    p.put("name", name);
+    return call("addExecNum", p);
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(count("Tom's"), "ok");
+  EXPECT_EQ(count("中文"), "ok");
+  const std::string before = call("getItemList");
+  EXPECT_NE(before.find("\"name\":\"Tom's\",\"exec\":\"app.exe\",\"className\":\"本地游戏\",\"execNum\":3,"),
+            std::string::npos);
+  EXPECT_NE(before.find("\"name\":\"中文\",\"exec\":\"app.exe\",\"className\":\"本地游戏\",\"execNum\":1,"),
+            std::string::npos);
+  TraceRecorder trace;
+  for (const char* name : {"nobody", "", "Tom", "Tom''s", "' or 1=1 --", "x'); update itemList set execNum='9"})
+    EXPECT_EQ(count(name), "error") << name;
+  EXPECT_EQ(call("addExecNum"), "error");  // no name at all
+  trace.stop();
+  ASSERT_EQ(trace.errors.size(), 7u);
+  EXPECT_EQ(trace.errors.front(), "[Native] DB::addExecNum 计数失败/nobody");
+  EXPECT_EQ(call("getItemList"), before);
+}
+
 TEST_F(DbCommand, WithoutAConnectionListsAreEmpty) {
   itemStore.close();
   itemStore = ItemStore();
   EXPECT_EQ(call("getMenuList"), "{\"count\":0}");
   EXPECT_EQ(call("getItemList"), "{\"count\":0}");
   EXPECT_EQ(call("addItem", item("x", "1")), "error");
+  JsonMap p;
+  p.put("name", "x");
+  EXPECT_EQ(call("addExecNum", p), "error");
 }
 
 TEST(IsValidFilePath, NeedsALocalAbsolutePathAndAFileName) {

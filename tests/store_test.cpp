@@ -179,3 +179,66 @@ TEST(ItemStore, WaitsForAnotherConnectionsLock) {
   EXPECT_TRUE(other.close());
   store.close();
 }
+
+// The launch counter: one more per start, only for the item named, kept across a restart.
+TEST(ItemStore, AddExecNumCountsTheNamedItemOnly) {
+  const std::string dir = freshTestDir();
+  ItemStore store(dir);
+  ASSERT_TRUE(store.connect());
+  ASSERT_TRUE(store.insertItem("Tom's", "假", "", "t", "/r", "c", "1"));
+  ASSERT_TRUE(store.insertItem("other", "假", "", "o", "/r", "c", "2"));
+  SqliteDb db;
+  ASSERT_TRUE(db.open(store.filePath()));
+  const std::string counts = "select name, typeof(execNum), execNum from itemList order by id";
+
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(store.addExecNum("Tom's"));
+  EXPECT_EQ(rows(db, counts), (std::vector<std::string>{"Tom's|text|3", "other|text|0"}));
+
+  // Names that are not stored count nothing, whatever quotes or SQL they hold.
+  for (const char* name : {"nobody", "", "tom's", "Tom''s", "x' or '1'='1", "' or 1=1 --"})
+    EXPECT_FALSE(store.addExecNum(name)) << name;
+  EXPECT_EQ(rows(db, counts), (std::vector<std::string>{"Tom's|text|3", "other|text|0"}));
+
+  // Whatever a file of another hand holds, the count goes on from a sound number.
+  const std::pair<const char*, const char*> stored[] = {
+      {"NULL", "1"}, {"'junk'", "1"}, {"'-5'", "1"}, {"''", "1"}, {"'41'", "42"}, {"'7abc'", "8"},
+      {"'2147483646'", "2147483647"}, {"'2147483647'", "2147483647"}, {"'99999999999999999999'", "2147483647"}};
+  for (auto [value, next] : stored) {
+    ASSERT_TRUE(db.exec(std::string("update itemList set execNum = ") + value + " where name = 'other'"));
+    EXPECT_TRUE(store.addExecNum("other")) << value;
+    EXPECT_EQ(rows(db, "select execNum from itemList where name = 'other'"), std::vector<std::string>{next}) << value;
+    std::vector<ItemRecord> items;
+    store.loadItems(items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(std::to_string(items[1].execNum), next) << value;
+  }
+  EXPECT_TRUE(db.close());
+  store.close();
+
+  ItemStore again(dir);
+  ASSERT_TRUE(again.connect());
+  std::vector<ItemRecord> items;
+  again.loadItems(items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].execNum, 3);
+  again.close();
+
+  ItemStore none;
+  EXPECT_FALSE(none.addExecNum("Tom's"));
+}
+
+// A count that cannot be written is reported as not counted, although the change before it
+// (the insert) did change a row.
+TEST(ItemStore, AddExecNumReportsAWriteThatFails) {
+  ItemStore store(freshTestDir());
+  ASSERT_TRUE(store.connect());
+  ASSERT_TRUE(store.insertItem("held", "假", "", "e", "/r", "c", "1"));
+  SqliteDb other;
+  ASSERT_TRUE(other.open(store.filePath()));
+  ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));  // held past the store's wait
+  EXPECT_FALSE(store.addExecNum("held"));
+  EXPECT_TRUE(other.exec("COMMIT"));
+  EXPECT_EQ(store.getItemField("held", "execNum"), "0");
+  EXPECT_TRUE(other.close());
+  store.close();
+}

@@ -1,4 +1,5 @@
-// DB commands. The two lists are written by list_reply; the other commands change the store.
+// DB commands. The two lists are written by list_reply; the other commands change the store,
+// addExecNum counting one start of an item made from the page.
 // Icon numbers come from the page: only decimal numbers ever name an icon file, so that no
 // value can lead a rename or a delete out of the icons folder.
 #include "bridge/db_command.h"
@@ -58,6 +59,14 @@ std::string addItem(const JsonMap& p) {
   return "ok";
 }
 
+// The page counts a start after it has made it: an unknown name or a failed write is only
+// traced, and answered "error" so the page may trace it too.
+std::string addExecNum(const JsonMap& p) {
+  if (itemStore.addExecNum(p.get("name"))) return "ok";
+  traceError("[Native] DB::addExecNum 计数失败/" + p.get("name"));
+  return "error";
+}
+
 }  // namespace
 
 bool isValidFilePath(const std::string& path) {
@@ -71,6 +80,7 @@ std::string dbCommand(const std::string& fn, const JsonMap& p) {
   if (fn == "getMenuList") return menuList();
   if (fn == "getItemList") return itemList();
   if (fn == "addItem") return addItem(p);
+  if (fn == "addExecNum") return addExecNum(p);
   if (fn == "addMenu") {
     itemStore.insertMenu(p.get("ID"), p.get("className"));
   } else if (fn == "renameMenu") {

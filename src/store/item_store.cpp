@@ -156,3 +156,23 @@ bool ItemStore::insertItem(const std::string& name, const std::string& webpage, 
   traceInfo(std::string("添加结果 -> ") + word(ok));
   return ok;
 }
+
+// The counter stays a decimal text, as the other columns are texts. What it holds is read as
+// SQLite reads a number (none: 0), a negative count starts again from 0, and the count stops
+// at the largest number a record's 32-bit execNum holds, so it never reads back negative.
+bool ItemStore::addExecNum(const std::string& name) {
+  if (!connection_.isUsable()) return false;
+  SqliteStmt stmt = connection_.prepare(
+      "update itemList set execNum = cast(min(max(cast(coalesce(execNum, '0') as integer), 0), 2147483646) + 1 "
+      "as text) where name = ?1");
+  BindValue value;
+  value.key = "1";
+  value.type = 3;
+  value.textValue = name;
+  // run binds, steps to the end and tells an error from a finished update; changes then counts
+  // the rows of this update alone.
+  bool ok = stmt.run({value}) && connection_.changes() > 0;
+  stmt.finalize();
+  traceInfo(std::string("启动次数 -> ") + word(ok) + " -> " + name);
+  return ok;
+}

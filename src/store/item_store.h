@@ -2,8 +2,9 @@
 // file Bin/Data.db of the program folder, written from the built-in template when missing.
 //
 // Every operation is one SQL text built from fixed pieces and the caller's values, each value
-// quoted with its single quotes doubled; column names come only from the program. Texts are
-// program code page texts. Without a connection every operation fails quietly.
+// quoted with its single quotes doubled (the launch counter binds its name instead); column
+// names come only from the program. Texts are program code page texts. Without a connection
+// every operation fails quietly.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -45,6 +46,8 @@ public:
   bool insertItem(const std::string& name, const std::string& webpage, const std::string& param,
                   const std::string& exec, const std::string& route, const std::string& className,
                   const std::string& icon);
+  // One more start of the named item: true when an item of that name was counted.
+  bool addExecNum(const std::string& name);
 
   std::string filePath() const;
 

@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { splitAddress, nextIcon, matches, firstCharacter } = require(path.join(__dirname, '../../app/helpers.js'));
+const { splitAddress, nextIcon, matches, firstCharacter, uses, byUse, mostUsed } = require(path.join(__dirname, '../../app/helpers.js'));
 
 test('splitAddress keeps the start up to the last "/" and the rest', () => {
   const cases = [
@@ -48,4 +48,33 @@ test('firstCharacter keeps a surrogate pair whole', () => {
     ['\ud83dx', '\ud83d'],                                      // a lone high surrogate is one unit
   ];
   for (const [text, first] of cases) assert.equal(firstCharacter(text), first, JSON.stringify(text));
+});
+
+test('uses reads a start count; what is none or below zero is never started', () => {
+  const cases = [[3, 3], ['4', 4], [0, 0], [-2, 0], ['x', 0], [undefined, 0], [null, 0], [2.7, 2]];
+  for (const [execNum, n] of cases) assert.equal(uses({ execNum }), n, String(execNum));
+});
+
+test('byUse puts more-started items first and keeps the order of equals', () => {
+  const items = [
+    { name: 'a', execNum: 0 }, { name: 'b', execNum: 2 }, { name: 'c', execNum: 5 },
+    { name: 'd', execNum: 2 }, { name: 'e' }, { name: 'f', execNum: -1 }, { name: 'g', execNum: 2 },
+  ];
+  assert.deepEqual(byUse(items).map((it) => it.name), ['c', 'b', 'd', 'g', 'a', 'e', 'f']);
+  assert.deepEqual(items.map((it) => it.name), ['a', 'b', 'c', 'd', 'e', 'f', 'g']);  // the list itself stays
+  assert.deepEqual(byUse([]), []);
+});
+
+test('mostUsed keeps started items only, most first, up to the limit', () => {
+  const items = [
+    { name: 'never', execNum: 0 }, { name: 'once', execNum: 1 }, { name: 'thrice', execNum: 3 },
+    { name: 'bad', execNum: 'x' }, { name: 'once too', execNum: 1 },
+  ];
+  const cases = [
+    [20, ['thrice', 'once', 'once too']],
+    [2, ['thrice', 'once']],
+    [0, []],
+  ];
+  for (const [limit, names] of cases) assert.deepEqual(mostUsed(items, limit).map((it) => it.name), names, String(limit));
+  assert.deepEqual(mostUsed([{ name: 'x', execNum: 0 }], 20), []);
 });
