@@ -26,8 +26,8 @@ check "the program folder is the stage's, without data" \
   "$(listing "$stage" | grep -Ev '^(Bin|Cef3-Library/Data|Cef3-Library/Cache|App/icons/.)|^cookies.txt$')" "$(listing "$pkg/program")"
 check "the icon" "icons/hicolor/128x128/apps/vantrell.png" "$(cd "$pkg" && find icons -type f)"
 
-elves=$(cd "$pkg/program" && for f in $(find . -type f); do head -c 4 "$f" | grep -q ELF && echo "$f"; done)
-needed=$(cd "$pkg/program" && for f in $elves; do objdump -p "$f" | awk '/NEEDED/ { print $2 }'; done | sort -u)
+needed=$(cd "$pkg/program" && find . -type f -print0 | while IFS= read -r -d '' f; do
+  head -c 4 "$f" | grep -q ELF && objdump -p "$f" | awk '/NEEDED/ { print $2 }'; done | sort -u)
 patterns=() && for l in $needed; do patterns+=("*/$l"); done
 packages=$(dpkg -S "${patterns[@]}" 2>/dev/null | grep -E 'x86_64-linux-gnu/[^/]+$' | cut -d: -f1 | sort -u)
 named=$(sed -n '/^Debian packages it needs/,/^Install them/p' "$pkg/README" | tr ' ' '\n' | grep -E '^[a-z0-9][a-z0-9.+-]+$' | sort -u)
