@@ -56,6 +56,10 @@ void setBounds(const Rect& r);  // in one move
 void moveTo(int x, int y);
 void hide();
 void minimize();
+// Shown, not minimised and the active window of the desktop.
+bool inFront();
+// Shows the window (restored when minimised), raises it and gives it the keyboard.
+void bringForward();
 void close();  // destroys the window; the loop then ends
 
 }  // namespace mainwindow

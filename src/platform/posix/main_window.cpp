@@ -226,6 +226,24 @@ void minimize() {
   });
 }
 
+bool inFront() {
+  if (!state.window || !gtk_widget_get_visible(state.window)) return false;
+  GdkWindow* w = gtk_widget_get_window(state.window);
+  return w && !(gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED) && gtk_window_is_active(GTK_WINDOW(state.window));
+}
+
+void bringForward() {
+  onThread([] {
+    if (!state.window) return;
+    gtk_widget_show(state.window);
+    gtk_window_deiconify(GTK_WINDOW(state.window));
+    // A fresh server time: window managers give focus to a request newer than the last input.
+    GdkWindow* w = gtk_widget_get_window(state.window);
+    const guint32 now = w && GDK_IS_X11_WINDOW(w) ? gdk_x11_get_server_time(w) : GDK_CURRENT_TIME;
+    gtk_window_present_with_time(GTK_WINDOW(state.window), now);
+  });
+}
+
 void close() {
   onThread([] {
     if (state.window) gtk_widget_destroy(state.window);
