@@ -15,6 +15,7 @@
     report('done');
     return;
   }
+  document.getElementById('search').addEventListener('input', function () { report('typed ' + this.value); });
   var shown = window.vantrellHotkey, calls = 0;
   window.vantrellHotkey = function () {
     shown();

@@ -51,7 +51,11 @@ xdotool key ctrl+alt+space
 check "hotkey again: shown" "IsViewable" "$(waitmap IsViewable)"
 check "hotkey again: the active window" "yes" "$(active)"
 waitfor "$out" "REPORT hotkey 1"
-check "hotkey again: the search box has the keyboard" "search true" "$(report "$out" 'hotkey 1')"
+check "hotkey again: the search box has the focus" "search true" "$(report "$out" 'hotkey 1')"
+xdotool type vt
+waitfor "$out" "REPORT typed vt"
+check "hotkey again: typing goes to the search box" "1" "$(grep -c 'REPORT typed vt$' "$out")"
+xdotool key Escape
 
 xdotool windowminimize "$wid"
 sleep 0.5
