@@ -100,7 +100,7 @@ TEST_F(Settings, DefaultWithoutAFile) {
 
 TEST_F(Settings, ChangeIsStoredCanonicalAndKeepsOtherMembers) {
   std::filesystem::create_directories(runDirectory + "/Bin");
-  std::ofstream(settingsPath()) << "{\"hotkey\":\"Ctrl+Alt+Space\",\"theme\":\"dark\"}";
+  std::ofstream(settingsPath()) << "{\"hotkey\":\"Ctrl+Alt+Space\",\"theme\":\"dark\",\"note\":\"\\u4E2D \\\"q\\\" \\\\\"}";
   const JsonMap set = runtime("setSettings", "alt + shift + f");
   EXPECT_EQ(set.get("result"), "ok");
   EXPECT_EQ(set.get("hotkey"), "Alt+Shift+F");
@@ -109,6 +109,7 @@ TEST_F(Settings, ChangeIsStoredCanonicalAndKeepsOtherMembers) {
   ASSERT_TRUE(file.parse(readFile(settingsPath())));
   EXPECT_EQ(file.get("hotkey"), "Alt+Shift+F");
   EXPECT_EQ(file.get("theme"), "dark");
+  EXPECT_EQ(file.get("note"), "中 \"q\" \\");  // escapes kept as escapes
 }
 
 TEST_F(Settings, FreshFolderGetsItsBinFolder) {

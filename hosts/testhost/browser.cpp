@@ -1,5 +1,6 @@
 // The test host's browser: the event handler it was given, the child window that stands for
-// the browser, and the exports about browsers, frames, requests and the command line.
+// the browser, the exports about browsers, frames, requests and the command line, and what
+// the script asks of the program's window and of the keyboard.
 //
 // elibCreateBrowser does what a browser host does when its browser appears: the command
 // line goes to event 1, a child window is made in the program's window, the browser goes to

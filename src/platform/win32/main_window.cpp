@@ -236,6 +236,13 @@ void bringForward() {
         ShowWindow(state.window, IsIconic(state.window) ? SW_RESTORE : SW_SHOW);
         SetForegroundWindow(state.window);
         BringWindowToTop(state.window);
+        // The keyboard goes to the browser's window, the child that is not the splash: the
+        // page is about to focus its search box for typing.
+        for (HWND child = GetWindow(state.window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+          if (child != state.splash && IsWindowVisible(child)) {
+            SetFocus(child);
+            break;
+          }
       },
       0);
 }
