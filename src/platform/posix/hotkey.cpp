@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/main_window.h"
+
 namespace hotkey {
 namespace {
 
@@ -116,7 +118,7 @@ GdkFilterReturn onRootEvent(GdkXEvent* native, GdkEvent*, gpointer) {
 
 }  // namespace
 
-Outcome install(const Combination& keys, void (*pressed)()) {
+static Outcome installHere(const Combination& keys, void (*pressed)()) {
   GdkDisplay* display = x11Display();
   if (!display) return Outcome::Unsupported;
   const KeySym sym = keysymOf(keys.key);
@@ -140,10 +142,28 @@ Outcome install(const Combination& keys, void (*pressed)()) {
   return Outcome::Installed;
 }
 
-void uninstall() {
+static void uninstallHere() {
   GdkDisplay* display = x11Display();
   if (holding && display) ungrab(display, held);
   holding = false;
+}
+
+// Grabs and registrations belong to the window's thread; page calls may come from another.
+Outcome install(const Combination& keys, void (*pressed)()) {
+  struct Call {
+    const Combination& keys;
+    void (*pressed)();
+    Outcome result;
+  } call{keys, pressed, Outcome::Unsupported};
+  mainwindow::runOnWindowThread([](void* p) {
+    auto* c = static_cast<Call*>(p);
+    c->result = installHere(c->keys, c->pressed);
+  }, &call);
+  return call.result;
+}
+
+void uninstall() {
+  mainwindow::runOnWindowThread([](void*) { uninstallHere(); }, nullptr);
 }
 
 void deliver(int id) {

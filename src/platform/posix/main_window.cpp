@@ -296,6 +296,36 @@ void minimize() {
   });
 }
 
+void runOnWindowThread(void (*fn)(void*), void* arg) {
+  if (onGtkThread()) {
+    fn(arg);
+    return;
+  }
+  struct Call {
+    void (*fn)(void*);
+    void* arg;
+    GMutex lock;
+    GCond ran;
+    bool done = false;
+  } call{fn, arg, {}, {}};
+  g_mutex_init(&call.lock);
+  g_cond_init(&call.ran);
+  g_main_context_invoke(nullptr, [](gpointer p) -> gboolean {
+    auto* c = static_cast<Call*>(p);
+    c->fn(c->arg);
+    g_mutex_lock(&c->lock);
+    c->done = true;
+    g_cond_signal(&c->ran);
+    g_mutex_unlock(&c->lock);
+    return G_SOURCE_REMOVE;
+  }, &call);
+  g_mutex_lock(&call.lock);
+  while (!call.done) g_cond_wait(&call.ran, &call.lock);
+  g_mutex_unlock(&call.lock);
+  g_mutex_clear(&call.lock);
+  g_cond_clear(&call.ran);
+}
+
 // The desktop's idea of the active window, asked of the X server: GTK's own focus flag is
 // off while a key grab holds the keyboard, which is just when the hotkey asks.
 bool inFront() {

@@ -224,6 +224,21 @@ void hide() { ShowWindow(state.window, SW_HIDE); }
 
 void minimize() { ShowWindow(state.window, SW_MINIMIZE); }
 
+void runOnWindowThread(void (*fn)(void*), void* arg) {
+  struct Call {
+    void (*fn)(void*);
+    void* arg;
+  } call{fn, arg};
+  auto run = [](LPARAM p) {
+    auto* c = reinterpret_cast<Call*>(p);
+    c->fn(c->arg);
+  };
+  if (!state.window || onWindowThread())
+    run(reinterpret_cast<LPARAM>(&call));
+  else
+    SendMessageA(state.window, WM_RUN_ON_WINDOW_THREAD, reinterpret_cast<WPARAM>(+run), reinterpret_cast<LPARAM>(&call));
+}
+
 bool inFront() {
   return state.window && IsWindowVisible(state.window) && !IsIconic(state.window) &&
          GetForegroundWindow() == state.window;
