@@ -83,6 +83,8 @@ const char* stateName(State s) {
 
 std::string takenText(const std::string& keys) { return "快捷键 " + keys + " 已被其他程序占用"; }
 
+std::string noKeyText(const std::string& key) { return "键盘上没有 " + key + " 键"; }
+
 // The combination of the settings file; the default when it has none or one that cannot be read.
 hotkey::Combination configured(std::string& problem) {
   const std::string written = readSettings().get("hotkey");
@@ -112,7 +114,10 @@ void startHotkey(void (*pressed)()) {
       state = State::Taken;
       problem = (problem.empty() ? "" : problem + "；") + takenText(keys) + "，可在设置中另选一个";
       break;
-    case hotkey::Outcome::UnknownKey:  // every name the parser gives has a code on both systems
+    case hotkey::Outcome::UnknownKey:  // a keyboard map without that key (F13 and up, often)
+      state = State::Unsupported;
+      problem = (problem.empty() ? "" : problem + "；") + noKeyText(current.key) + "，可在设置中另选一个";
+      break;
     case hotkey::Outcome::Unsupported:
       state = State::Unsupported;
       traceInfo("此桌面不支持全局快捷键（如 Wayland），" + keys + " 不可用");
@@ -161,6 +166,9 @@ std::string setSettingsReply(const JsonMap& params) {
         reply.put("msg", takenText(text) + (state == State::On ? "，仍使用 " + hotkeyText(current) : ""));
         return reply.stringify();
       case hotkey::Outcome::UnknownKey:
+        reply.put("result", "error");
+        reply.put("msg", noKeyText(keys.key));
+        return reply.stringify();
       case hotkey::Outcome::Unsupported:
         next = State::Unsupported;
         break;
