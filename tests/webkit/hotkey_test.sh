@@ -2,7 +2,7 @@
 # The system-wide hotkey end to end, with the shipped program and page on the WebKitGTK host:
 # Ctrl+Alt+Space sent with xdotool hides the window in front, shows it again as the active
 # window with the search box focused, brings it back from being minimised, and works with
-# NumLock and CapsLock on. Changed to Ctrl+Alt+K from the page, the new keys work, the old
+# NumLock and CapsLock on. Changed to Ctrl+Alt+K in the page's dialog, the new keys work, the old
 # ones are let go and the file keeps the change. Held by another client at the start, the
 # user is told once and a second try is refused.
 # Usage: hotkey_test.sh WORKDIR STAGEDIR KEY_HOLDER   (run inside an X session with a WM)
@@ -62,7 +62,11 @@ sleep 0.5
 xdotool key ctrl+alt+space
 check "minimised: brought back" "IsViewable yes" "$(waitmap IsViewable) $(active)"
 waitfor "$out" "REPORT changed"
-check "changed from the page" "ok Ctrl+Alt+K" "$(report "$out" changed)"
+check "the dialog shows the hotkey" "Ctrl+Alt+Space" "$(report "$out" dialog)"
+check "the dialog refuses an unreadable text and stays" \
+  "无法识别的快捷键“Ctrl+Alt+Spacebar”，请写成 Ctrl+Alt+Space 这样的组合（Ctrl、Alt 或 Win 加一个键） open:true" \
+  "$(report "$out" refused)"
+check "changed in the dialog" "快捷键已改为 Ctrl+Alt+K open:false" "$(report "$out" changed)"
 check "the change is stored" '{"hotkey":"Ctrl+Alt+K"}' "$(cat "$work/prog/Bin/Settings.json")"
 check "the old keys are let go" "held" "$(timeout 10 "$holder" --probe)"
 xdotool key ctrl+alt+space
