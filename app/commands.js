@@ -1,7 +1,8 @@
 // The user's commands on categories and items: add, rename, reorder and remove categories;
 // run an item and count the start, show its file, add, edit, move and remove items; the two
-// context menus that offer them; and the drop callback through which dropped files become
-// items. Each command writes through the native bridge and reloads the lists.
+// context menus that offer them; the settings dialog (the window's hotkey); and the drop
+// callback through which dropped files become items. Each command writes through the native
+// bridge and reloads the lists.
 (function (ui) {
   'use strict';
 
@@ -173,6 +174,22 @@
     popup(entries, x, y);
   }
 
+  // --- settings ---
+
+  // The hotkey that shows and hides the window; the native side refuses what it cannot hold.
+  function editSettings() {
+    var settings;
+    try { settings = call('Runtime', 'getSettings') || {}; } catch (e) { toast(String(e.message || e)); return; }
+    var note = { taken: '当前快捷键已被其他程序占用。', unsupported: '此桌面不支持全局快捷键。' }[settings.state];
+    dialog('设置', [{ name: 'hotkey', label: '显示/隐藏窗口的快捷键', value: settings.hotkey, placeholder: 'Ctrl+Alt+Space' }],
+      '保存', function (v) {
+        var answer;
+        try { answer = call('Runtime', 'setSettings', { hotkey: v.hotkey }) || {}; } catch (e) { toast(String(e.message || e)); return false; }
+        if (answer.result !== 'ok') { toast(answer.msg || '无法保存设置'); return false; }
+        toast('快捷键已改为 ' + answer.hotkey, true);
+      }, false, note);
+  }
+
   // A dropped file arrives as an item description; it joins the selected category.
   window.vantrellDrop = function (description) {
     var name = description.name;
@@ -182,6 +199,7 @@
   };
 
   ui.addMenu = addMenu;
+  ui.editSettings = editSettings;
   ui.menuPopup = menuPopup;
   ui.run = run;
   ui.addItem = addItem;

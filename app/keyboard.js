@@ -1,6 +1,7 @@
 // Keyboard and pointer input, and the start of the page: arrow keys, Enter, Delete and F2 on
 // the item grid, Escape and Ctrl+F anywhere, the title bar dragging the window, the window
-// buttons; then the page's first load. Loaded last: every other script has filled `ui`.
+// buttons, the native hotkey's call; then the page's first load. Loaded last: every other
+// script has filled `ui`.
 (function (ui) {
   'use strict';
 
@@ -70,6 +71,7 @@
       ui.toast(String(e.message || e));
     }
     dragWindow();
+    $('btn-settings').onclick = ui.editSettings;
     $('btn-min').onclick = function () { windowCommand('min'); };
     $('btn-hide').onclick = function () { windowCommand('hide'); };
     $('btn-close').onclick = function () { windowCommand('close'); };
@@ -89,7 +91,26 @@
     window.addEventListener('blur', ui.closePopup);
     ui.reload();
     $('grid').focus();
+    tellHotkeyProblem();
   }
+
+  // A hotkey the program could not have at its start is told once; the native side keeps it
+  // for the first reading only.
+  function tellHotkeyProblem() {
+    try {
+      var settings = call('Runtime', 'getSettings');
+      if (settings && settings.notice) ui.toast(settings.notice);
+    } catch (e) { /* an older native side without settings: nothing to tell */ }
+  }
+
+  // The native side calls this when its hotkey has brought the window forward: the user is
+  // about to type a search.
+  window.vantrellHotkey = function () {
+    ui.closePopup();
+    if (!$('dialog-layer').hidden) return;  // the open dialog keeps the keyboard
+    $('search').focus();
+    $('search').select();
+  };
 
   // For tests and the curious: the page's own operations.
   window.vantrell = { reload: ui.reload, addItem: ui.addItem, state: state, call: call, splitAddress: ui.splitAddress,

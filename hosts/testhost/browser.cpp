@@ -1,13 +1,16 @@
 // The test host's browser: the event handler it was given, the child window that stands for
-// the browser, and the exports about browsers, frames, requests and the command line.
+// the browser, the exports about browsers, frames, requests and the command line, and what
+// the script asks of the program's window and of the keyboard.
 //
 // elibCreateBrowser does what a browser host does when its browser appears: the command
 // line goes to event 1, a child window is made in the program's window, the browser goes to
 // event 10, the page address passes event 3, and the script of VANTRELL_TESTHOST_SCRIPT
 // starts running from the program's message loop.
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "testhost.h"
 
@@ -61,6 +64,60 @@ void resizeWindow(int width, int height) {
   SetWindowPos(topWindow(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool windowInFront() { return GetForegroundWindow() == topWindow(); }
+
+// Virtual keys of "ctrl+alt+space" and the like, modifiers first; empty for an unknown name.
+static std::vector<WORD> virtualKeys(const std::string& combination) {
+  std::vector<WORD> keys;
+  size_t start = 0;
+  while (start <= combination.size()) {
+    size_t plus = combination.find('+', start);
+    if (plus == std::string::npos) plus = combination.size();
+    const std::string name = combination.substr(start, plus - start);
+    if (name == "ctrl") keys.push_back(VK_CONTROL);
+    else if (name == "alt") keys.push_back(VK_MENU);
+    else if (name == "shift") keys.push_back(VK_SHIFT);
+    else if (name == "win") keys.push_back(VK_LWIN);
+    else if (name == "space") keys.push_back(VK_SPACE);
+    else if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
+      keys.push_back(WORD(std::toupper(name[0])));
+    else return {};
+    start = plus + 1;
+  }
+  return keys;
+}
+
+bool pressKeys(const std::string& combination) {
+  const std::vector<WORD> keys = virtualKeys(combination);
+  if (keys.empty()) return false;
+  std::vector<INPUT> inputs;
+  for (WORD vk : keys) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    inputs.push_back(in);
+  }
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = *it;
+    in.ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs.push_back(in);
+  }
+  return SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+bool holdKeys(const std::string& combination) {
+  std::vector<WORD> keys = virtualKeys(combination);
+  if (keys.empty()) return false;
+  const WORD key = keys.back();
+  UINT modifiers = 0;
+  for (size_t i = 0; i + 1 < keys.size(); ++i)
+    modifiers |= keys[i] == VK_CONTROL ? MOD_CONTROL : keys[i] == VK_MENU ? MOD_ALT : keys[i] == VK_SHIFT ? MOD_SHIFT : MOD_WIN;
+  static int nextId = 0xB000;
+  return RegisterHotKey(nullptr, nextId++, modifiers, key);
+}
+
 std::string windowState() {
   HWND w = topWindow();
   RECT r = {};
@@ -72,6 +129,12 @@ std::string windowState() {
 static GtkWidget* topWindow() { return gtk_widget_get_toplevel(reinterpret_cast<GtkWidget*>(parentWindow)); }
 
 void resizeWindow(int width, int height) { gtk_window_resize(GTK_WINDOW(topWindow()), width, height); }
+
+bool windowInFront() { return gtk_window_is_active(GTK_WINDOW(topWindow())); }
+
+// Keyboard input comes from xdotool on linux.
+bool pressKeys(const std::string&) { return false; }
+bool holdKeys(const std::string&) { return false; }
 
 std::string windowState() {
   GdkWindow* w = gtk_widget_get_window(topWindow());

@@ -12,6 +12,9 @@
 //   wait MS           waits before the next step
 //   waitfile PATH     waits (up to a minute) until PATH exists
 //   log TEXT          writes TEXT to the log, to mark a point
+//   foreground        logs "foreground 1" when the program's window is the active one, else 0
+//   keys COMBO        presses COMBO ("ctrl+alt+space") as keyboard input; logs "keys COMBO 1|0"
+//   holdkey COMBO     holds COMBO as a hotkey of its own; logs "holdkey COMBO 1|0"
 // Each page call logs "reply " and the returned text in UTF-8. Empty lines and lines
 // starting with '#' are skipped; an unknown step is logged as an error. Started from the
 // browser's creation, the steps run from the program's message loop, one timer tick apart.
@@ -126,6 +129,15 @@ int runStep(const Step& s) {
       return 20;
     }
     return -1;
+  } else if (s.name == "foreground") {
+    logLine(std::string("foreground ") + (windowInFront() ? "1" : "0"));
+    return 20;
+  } else if (s.name == "keys") {
+    logLine("keys " + s.arg + " " + (pressKeys(s.arg) ? "1" : "0"));
+    return 200;
+  } else if (s.name == "holdkey") {
+    logLine("holdkey " + s.arg + " " + (holdKeys(s.arg) ? "1" : "0"));
+    return 20;
   } else if (s.name == "log") {
     logLine(s.arg);
     return 0;

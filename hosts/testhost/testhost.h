@@ -17,6 +17,17 @@ void resizeWindow(int width, int height);
 // has it.
 std::string windowState();
 
+// True when the program's top-level window is the active window of the desktop.
+bool windowInFront();
+
+// Presses and lets go of a key combination ("ctrl+alt+space": ctrl, alt, shift, win, a
+// letter, a digit or space) as keyboard input of the desktop (win32; false elsewhere).
+bool pressKeys(const std::string& combination);
+
+// Registers the combination as this thread's own hotkey, as another program would hold it
+// (win32; false elsewhere, and when it is held already).
+bool holdKeys(const std::string& combination);
+
 // Reads the script named by VANTRELL_TESTHOST_SCRIPT (or `path`) and runs its steps one
 // after another from the program's message loop. Returns false when it cannot be read.
 bool startScript(const std::string& path);

@@ -1,7 +1,9 @@
-// Runtime commands. They answer "ok" whatever happens: starting is the launcher's business
-// and reports nothing.
+// Runtime commands. Starting an item and showing its file answer "ok" whatever happens:
+// starting is the launcher's business and reports nothing. The settings commands answer
+// their own reply (see settings.h).
 #include "bridge/runtime_command.h"
 
+#include "bridge/settings.h"
 #include "common/paths.h"
 #include "common/trace.h"
 #include "launcher/item_launcher.h"
@@ -26,6 +28,10 @@ std::string runtimeCommand(const std::string& fn, const JsonMap& p) {
   } else if (fn == "runItem") {
     ItemLauncher launcher;
     launcher.launch(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage"));
+  } else if (fn == "getSettings") {
+    return getSettingsReply();
+  } else if (fn == "setSettings") {
+    return setSettingsReply(p);
   } else {
     traceError("[Native] Undefined Runtime::" + fn);
   }

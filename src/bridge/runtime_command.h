@@ -1,4 +1,5 @@
-// The page's Runtime commands: start an item, show an item's file in the file manager.
+// The page's Runtime commands: start an item, show an item's file in the file manager, read
+// and change the program's settings.
 #pragma once
 #include <string>
 

@@ -56,6 +56,14 @@ void setBounds(const Rect& r);  // in one move
 void moveTo(int x, int y);
 void hide();
 void minimize();
+// Runs fn(arg) on the window's thread and returns once it has run (directly when called
+// there, or when there is no window or loop yet).
+void runOnWindowThread(void (*fn)(void*), void* arg);
+
+// Shown, not minimised and the active window of the desktop.
+bool inFront();
+// Shows the window (restored when minimised), raises it and gives it the keyboard.
+void bringForward();
 void close();  // destroys the window; the loop then ends
 
 }  // namespace mainwindow

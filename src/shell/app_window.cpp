@@ -1,9 +1,12 @@
 // The main window: its splash layout and its three handlers, which tie it to the browser
-// host (created: the browser; size changed: the browser follows; destroying: the host quits).
+// host (created: the browser; size changed: the browser follows; destroying: the host quits),
+// and the system-wide hotkey that hides it when it is in front and else brings it forward.
+#include "bridge/settings.h"
 #include "common/globals.h"
 #include "common/paths.h"
 #include "common/trace.h"
 #include "host/host_api.h"
+#include "host/wrappers.h"
 #include "platform/main_window.h"
 #include "platform/process.h"
 #include "platform/single_instance.h"
@@ -29,6 +32,22 @@ mainwindow::Layout layout() {
   return l;
 }
 
+// The page's function for a window the hotkey brought forward: it focuses the search box.
+// A page without it is left alone.
+constexpr const char* hotkeyScript = "if (typeof window.vantrellHotkey === 'function') window.vantrellHotkey();";
+
+void onHotkey() {
+  if (mainwindow::inFront()) {
+    mainwindow::hide();
+    return;
+  }
+  mainwindow::bringForward();
+  if (browserWindowHandle <= 0) return;
+  CefBrowser browser;
+  browser.fromWindow(browserWindowHandle);
+  browser.mainFrame().executeJavaScript(hotkeyScript);
+}
+
 void onCreated() {
   if (!instance::registerRunning("Vantrell", mainwindow::handle()))
     instance::showMessage("初始化失败！请以管理员权限运行菜单！\r\n否则将导致很多功能的限制或出错！", "提示");
@@ -41,6 +60,7 @@ void onCreated() {
   host::api().elibCreateBrowser(url.empty() ? nullptr : url.c_str(), mainwindow::browserParent(), 0, 0, 0, 0,
                                 frame.width, frame.height);
   browserCreated = true;
+  startHotkey(onHotkey);
   process::trimWorkingSet();
 }
 

@@ -2,10 +2,13 @@
 // holding a GtkOverlay. The browser host puts its browser into the overlay; the splash
 // panel lies over it until the page hides it.
 //
-// Divided into: state; the splash panel (CSS for colours and fonts); the window's signal
-// handlers; the operations, which run on the GTK thread (posted there when called elsewhere).
+// Divided into: state; the splash panel (CSS for colours and fonts); activation (which window
+// is in front, bringing ours there); the window's signal handlers; the operations, which run on
+// the GTK thread (posted there when called elsewhere).
 #include "platform/main_window.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -93,6 +96,73 @@ void makeSplash(const Layout& l) {
   makeLabel(fixed, l.title, "vantrell-title");
   makeLabel(fixed, l.status, "vantrell-status");
   gtk_overlay_add_overlay(GTK_OVERLAY(state.overlay), state.splash);
+}
+
+// --- activation ---
+
+// The active window: the window manager's _NET_ACTIVE_WINDOW, or without one the top-level
+// window holding the input focus (`ours` when the focus is anywhere inside it).
+Window activeWindow(Display* display, Window ours) {
+  const Window root = DefaultRootWindow(display);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom property = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  if (XGetWindowProperty(display, root, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_WINDOW && format == 32 && count == 1) {
+    const Window active = *reinterpret_cast<Window*>(data);
+    XFree(data);
+    return active;
+  }
+  if (data) XFree(data);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  for (Window w = focus; w && w != root && w != PointerRoot;) {
+    if (w == ours) return ours;
+    Window parent = None, rootReturn = None, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(display, w, &rootReturn, &parent, &children, &n)) break;
+    if (children) XFree(children);
+    w = parent;
+  }
+  return focus;
+}
+
+void activate(Display* display, Window window, Time time) {
+  XMapRaised(display, window);
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // from a pager-like source
+  event.xclient.data.l[1] = long(time);
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  // Without a window manager nobody answers that: take the focus directly once mapped.
+  if (!gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(), gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"))) {
+    XSync(display, False);
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    XSetInputFocus(display, window, RevertToParent, time);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+  }
+  XFlush(display);
+}
+
+// The browser takes the keyboard inside the window, unless something in it has it already.
+void focusBrowser() {
+  if (gtk_window_get_focus(GTK_WINDOW(state.window))) return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(state.overlay));
+  for (GList* c = children; c; c = c->next) {
+    GtkWidget* child = GTK_WIDGET(c->data);
+    if (child != state.splash && gtk_widget_get_can_focus(child)) {
+      gtk_widget_grab_focus(child);
+      break;
+    }
+  }
+  g_list_free(children);
 }
 
 // --- signal handlers ---
@@ -223,6 +293,64 @@ void hide() {
 void minimize() {
   onThread([] {
     if (state.window) gtk_window_iconify(GTK_WINDOW(state.window));
+  });
+}
+
+void runOnWindowThread(void (*fn)(void*), void* arg) {
+  if (onGtkThread()) {
+    fn(arg);
+    return;
+  }
+  struct Call {
+    void (*fn)(void*);
+    void* arg;
+    GMutex lock;
+    GCond ran;
+    bool done = false;
+  } call{fn, arg, {}, {}};
+  g_mutex_init(&call.lock);
+  g_cond_init(&call.ran);
+  g_main_context_invoke(nullptr, [](gpointer p) -> gboolean {
+    auto* c = static_cast<Call*>(p);
+    c->fn(c->arg);
+    g_mutex_lock(&c->lock);
+    c->done = true;
+    g_cond_signal(&c->ran);
+    g_mutex_unlock(&c->lock);
+    return G_SOURCE_REMOVE;
+  }, &call);
+  g_mutex_lock(&call.lock);
+  while (!call.done) g_cond_wait(&call.ran, &call.lock);
+  g_mutex_unlock(&call.lock);
+  g_mutex_clear(&call.lock);
+  g_cond_clear(&call.ran);
+}
+
+// The desktop's idea of the active window, asked of the X server: GTK's own focus flag is
+// off while a key grab holds the keyboard, which is just when the hotkey asks.
+bool inFront() {
+  if (!state.window || !gtk_widget_get_visible(state.window)) return false;
+  GdkWindow* w = gtk_widget_get_window(state.window);
+  if (!w || !GDK_IS_X11_WINDOW(w) || (gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED)) return false;
+  const Window ours = gdk_x11_window_get_xid(w);
+  return activeWindow(gdk_x11_display_get_xdisplay(gdk_window_get_display(w)), ours) == ours;
+}
+
+void bringForward() {
+  onThread([] {
+    if (!state.window) return;
+    gtk_widget_show(state.window);
+    gtk_window_deiconify(GTK_WINDOW(state.window));
+    GdkWindow* w = gtk_widget_get_window(state.window);
+    if (!w || !GDK_IS_X11_WINDOW(w)) {
+      gtk_window_present(GTK_WINDOW(state.window));
+      return;
+    }
+    // Asked for by a key the user pressed: requested as a pager does, which window managers
+    // grant (an application's own request may be refused as stealing focus).
+    activate(gdk_x11_display_get_xdisplay(gdk_window_get_display(w)), gdk_x11_window_get_xid(w),
+             gdk_x11_get_server_time(w));
+    focusBrowser();
   });
 }
 

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "platform/hotkey.h"
+
 namespace mainwindow {
 namespace {
 
@@ -112,6 +114,9 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == WM_CREATE && state.splash && reinterpret_cast<HWND>(lParam) != state.splash)
         SetWindowPos(state.splash, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       break;
+    case WM_HOTKEY:
+      hotkey::deliver(int(wParam));
+      return 0;
     case WM_RUN_ON_WINDOW_THREAD:
       reinterpret_cast<void (*)(LPARAM)>(wParam)(lParam);
       return 0;
@@ -218,6 +223,44 @@ void moveTo(int x, int y) { SetWindowPos(state.window, nullptr, x, y, 0, 0, SWP_
 void hide() { ShowWindow(state.window, SW_HIDE); }
 
 void minimize() { ShowWindow(state.window, SW_MINIMIZE); }
+
+void runOnWindowThread(void (*fn)(void*), void* arg) {
+  struct Call {
+    void (*fn)(void*);
+    void* arg;
+  } call{fn, arg};
+  auto run = [](LPARAM p) {
+    auto* c = reinterpret_cast<Call*>(p);
+    c->fn(c->arg);
+  };
+  if (!state.window || onWindowThread())
+    run(reinterpret_cast<LPARAM>(&call));
+  else
+    SendMessageA(state.window, WM_RUN_ON_WINDOW_THREAD, reinterpret_cast<WPARAM>(+run), reinterpret_cast<LPARAM>(&call));
+}
+
+bool inFront() {
+  return state.window && IsWindowVisible(state.window) && !IsIconic(state.window) &&
+         GetForegroundWindow() == state.window;
+}
+
+// The process that received the hotkey may take the foreground.
+void bringForward() {
+  onThread(
+      [](LPARAM) {
+        ShowWindow(state.window, IsIconic(state.window) ? SW_RESTORE : SW_SHOW);
+        SetForegroundWindow(state.window);
+        BringWindowToTop(state.window);
+        // The keyboard goes to the browser's window, the child that is not the splash: the
+        // page is about to focus its search box for typing.
+        for (HWND child = GetWindow(state.window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+          if (child != state.splash && IsWindowVisible(child)) {
+            SetFocus(child);
+            break;
+          }
+      },
+      0);
+}
 
 void close() {
   onThread([](LPARAM) { DestroyWindow(state.window); }, 0);

@@ -1,0 +1,194 @@
+// Settings file and hotkey. The file is read at each use and written whole by replacing it,
+// so a hand edit is seen and a crash never leaves half a file; members this version does not
+// know are kept. Divided into: the file; the hotkey's state; the two replies.
+#include "bridge/settings.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "common/globals.h"
+#include "common/hotkey_text.h"
+#include "common/paths.h"
+#include "common/trace.h"
+#include "platform/files.h"
+#include "platform/hotkey.h"
+
+namespace {
+
+// --- the file ---
+
+JsonMap readSettings() {
+  JsonMap map;
+  std::ifstream in(settingsPath(), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!text.empty() && !map.parse(text)) traceError("设置文件无法解析，使用默认设置 : " + settingsPath());
+  return map;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1000;  // makes the sum no character
+}
+
+// The map's text with printable ASCII written as itself: the file is for people to read and
+// edit too. Every other character stays a \uXXXX escape, as is a quote or a backslash.
+std::string readableJson(const std::string& json) {
+  std::string out;
+  for (size_t i = 0; i < json.size(); ++i) {
+    if (json[i] != '\\' || i + 1 >= json.size()) {
+      out += json[i];
+      continue;
+    }
+    if (json[i + 1] == 'u' && i + 5 < json.size() && json.compare(i + 2, 2, "00") == 0) {
+      const int c = hexDigit(json[i + 4]) * 16 + hexDigit(json[i + 5]);
+      if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+        out += char(c);
+        i += 5;
+        continue;
+      }
+    }
+    out += json.substr(i, 2);  // an escape other than these stays as it is, whole
+    ++i;
+  }
+  return out;
+}
+
+bool writeSettings(const JsonMap& map) {
+  files::makeDirectory(paths::join(runDirectory, "Bin"));
+  const std::string text = readableJson(map.stringify()) + "\n";
+  return files::replaceFile(settingsPath(), text.data(), text.size());
+}
+
+// --- the hotkey's state ---
+
+enum class State { Off, On, Taken, Unsupported };
+
+State state = State::Off;
+bool started = false;
+void (*onPressed)() = nullptr;
+hotkey::Combination current;  // what is held, or was asked for when it could not be had
+std::string notice;           // for the user, once
+
+const char* stateName(State s) {
+  switch (s) {
+    case State::On: return "on";
+    case State::Taken: return "taken";
+    case State::Unsupported: return "unsupported";
+    case State::Off: break;
+  }
+  return "off";
+}
+
+std::string takenText(const std::string& keys) { return "快捷键 " + keys + " 已被其他程序占用"; }
+
+std::string noKeyText(const std::string& key) { return "键盘上没有 " + key + " 键"; }
+
+// The combination of the settings file; the default when it has none or one that cannot be read.
+hotkey::Combination configured(std::string& problem) {
+  const std::string written = readSettings().get("hotkey");
+  hotkey::Combination keys;
+  if (!written.empty() && parseHotkey(written, keys)) return keys;
+  if (!written.empty()) problem = "设置中的快捷键“" + written + "”无法识别，已改用 " + defaultHotkey;
+  parseHotkey(defaultHotkey, keys);
+  return keys;
+}
+
+}  // namespace
+
+std::string settingsPath() { return paths::join(runDirectory, "Bin/Settings.json"); }
+
+void startHotkey(void (*pressed)()) {
+  started = true;
+  onPressed = pressed;
+  std::string problem;
+  current = configured(problem);
+  const std::string keys = hotkeyText(current);
+  switch (hotkey::install(current, onPressed)) {
+    case hotkey::Outcome::Installed:
+      state = State::On;
+      traceInfo("全局快捷键 " + keys);
+      break;
+    case hotkey::Outcome::Taken:
+      state = State::Taken;
+      problem = (problem.empty() ? "" : problem + "；") + takenText(keys) + "，可在设置中另选一个";
+      break;
+    case hotkey::Outcome::UnknownKey:  // a keyboard map without that key (F13 and up, often)
+      state = State::Unsupported;
+      problem = (problem.empty() ? "" : problem + "；") + noKeyText(current.key) + "，可在设置中另选一个";
+      break;
+    case hotkey::Outcome::Unsupported:
+      state = State::Unsupported;
+      traceInfo("此桌面不支持全局快捷键（如 Wayland），" + keys + " 不可用");
+      break;
+  }
+  if (!problem.empty()) {
+    traceError(problem);
+    notice = problem;
+  }
+}
+
+std::string getSettingsReply() {
+  JsonMap reply;
+  hotkey::Combination keys = current;
+  if (!started) {
+    std::string ignored;
+    keys = configured(ignored);
+  }
+  reply.put("hotkey", hotkeyText(keys));
+  reply.put("state", stateName(state));
+  if (!notice.empty()) {
+    reply.put("notice", notice);
+    notice.clear();
+  }
+  return reply.stringify();
+}
+
+std::string setSettingsReply(const JsonMap& params) {
+  JsonMap reply;
+  const std::string written = params.get("hotkey");
+  hotkey::Combination keys;
+  if (!parseHotkey(written, keys)) {
+    reply.put("result", "error");
+    reply.put("msg", "无法识别的快捷键“" + written + "”，请写成 Ctrl+Alt+Space 这样的组合（Ctrl、Alt 或 Win 加一个键）");
+    return reply.stringify();
+  }
+  const std::string text = hotkeyText(keys);
+  State next = state;
+  if (started) {
+    switch (hotkey::install(keys, onPressed)) {
+      case hotkey::Outcome::Installed:
+        next = State::On;
+        break;
+      case hotkey::Outcome::Taken:
+        reply.put("result", "error");
+        reply.put("msg", takenText(text) + (state == State::On ? "，仍使用 " + hotkeyText(current) : ""));
+        return reply.stringify();
+      case hotkey::Outcome::UnknownKey:
+        reply.put("result", "error");
+        reply.put("msg", noKeyText(keys.key));
+        return reply.stringify();
+      case hotkey::Outcome::Unsupported:
+        next = State::Unsupported;
+        break;
+    }
+  }
+  JsonMap stored = readSettings();
+  stored.put("hotkey", text);
+  if (!writeSettings(stored)) {
+    // The file still names the old combination: hold that one again, so both agree.
+    if (started && state == State::On)
+      hotkey::install(current, onPressed);
+    else if (started)
+      hotkey::uninstall();
+    reply.put("result", "error");
+    reply.put("msg", "无法保存设置");
+    return reply.stringify();
+  }
+  current = keys;
+  state = next;
+  reply.put("result", "ok");
+  reply.put("hotkey", text);
+  return reply.stringify();
+}

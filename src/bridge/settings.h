@@ -1,0 +1,26 @@
+// The program's own settings, kept in Bin/Settings.json beside the store (a flat JSON
+// object; today one member, "hotkey"), and the system-wide hotkey they name, which shows and
+// hides the main window. The page reads and writes them through Runtime getSettings and
+// setSettings.
+#pragma once
+#include <string>
+
+#include "common/json_map.h"
+
+constexpr const char* defaultHotkey = "Ctrl+Alt+Space";
+
+// Installs the hotkey of the settings file (the default without one); `pressed` runs on the
+// main window's thread at each press. A hotkey that cannot be had is kept for the page, to be
+// told to the user once. Until this runs (vantrell-call, tests) settings are only stored.
+void startHotkey(void (*pressed)());
+
+// Runtime getSettings: {"hotkey":TEXT,"state":"on"|"taken"|"unsupported"|"off"}, and the
+// start's "notice" the first time after a failure.
+std::string getSettingsReply();
+
+// Runtime setSettings {"hotkey":TEXT}: {"result":"ok","hotkey":CANONICAL} once the new
+// hotkey is held and stored, else {"result":"error","msg":WHY} with nothing changed.
+std::string setSettingsReply(const JsonMap& params);
+
+// Path of the settings file.
+std::string settingsPath();

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The system-wide hotkey end to end, with the shipped program and page on the WebKitGTK host:
+# Ctrl+Alt+Space sent with xdotool hides the window in front, shows it again as the active
+# window with the search box focused, brings it back from being minimised, and works with
+# NumLock and CapsLock on. Changed to Ctrl+Alt+K in the page's dialog, the new keys work, the old
+# ones are let go and the file keeps the change. Held by another client at the start, the
+# user is told once and a second try is refused.
+# Usage: hotkey_test.sh WORKDIR STAGEDIR KEY_HOLDER   (run inside an X session with a WM)
+set -u
+work=$1 stage=$2 holder=$3
+. "$(dirname "$0")/../checks.sh"
+rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
+rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"  # an instance lock of its own
+
+start() {  # stdout file
+  XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(dirname "$0")/hotkey_test.js" \
+    "$work/prog/Vantrell" > "$1" 2>&1 &
+  program=$!
+}
+waitfor() {  # file, text
+  for _ in $(seq 150); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.2; done
+  return 1
+}
+report() {  # file, name: the first report of that name
+  sed -n "s/.*REPORT $2 //p" "$1" | head -n 1
+}
+mapstate() { xwininfo -id "$wid" 2>/dev/null | sed -n 's/.*Map State: //p'; }
+waitmap() {  # state: waits for it (3 s at most), prints the state then
+  for _ in $(seq 30); do [ "$(mapstate)" = "$1" ] && break; sleep 0.1; done
+  mapstate
+}
+active() {  # "yes" once the program's window is the active one (3 s at most)
+  for _ in $(seq 30); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && break; sleep 0.1; done
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && echo yes || echo no
+}
+stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+
+out="$work/run.out"
+start "$out"
+waitfor "$out" "REPORT ready" || echo "the page never loaded"
+wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
+check "registered at start, nothing to tell" "on Ctrl+Alt+Space notice:" "$(report "$out" state)"
+check "no notice shown" "" "$(report "$out" toast)"
+xdotool windowactivate "$wid" 2>/dev/null
+check "in front after the start" "yes" "$(active)"
+
+xdotool key ctrl+alt+space
+check "hotkey: the window in front hides" "IsUnMapped" "$(waitmap IsUnMapped)"
+xdotool key ctrl+alt+space
+check "hotkey again: shown" "IsViewable" "$(waitmap IsViewable)"
+check "hotkey again: the active window" "yes" "$(active)"
+waitfor "$out" "REPORT hotkey 1"
+check "hotkey again: the search box has the focus" "search true" "$(report "$out" 'hotkey 1')"
+xdotool type vt
+waitfor "$out" "REPORT typed vt"
+check "hotkey again: typing goes to the search box" "1" "$(grep -c 'REPORT typed vt$' "$out")"
+xdotool key Escape
+
+xdotool windowminimize "$wid"
+sleep 0.5
+xdotool key ctrl+alt+space
+check "minimised: brought back" "IsViewable yes" "$(waitmap IsViewable) $(active)"
+waitfor "$out" "REPORT changed"
+check "the dialog shows the hotkey" "Ctrl+Alt+Space" "$(report "$out" dialog)"
+check "the dialog refuses an unreadable text and stays" \
+  "无法识别的快捷键“Ctrl+Alt+Spacebar”，请写成 Ctrl+Alt+Space 这样的组合（Ctrl、Alt 或 Win 加一个键） open:true" \
+  "$(report "$out" refused)"
+check "changed in the dialog" "快捷键已改为 Ctrl+Alt+K open:false" "$(report "$out" changed)"
+check "the change is stored" '{"hotkey":"Ctrl+Alt+K"}' "$(cat "$work/prog/Bin/Settings.json")"
+check "the old keys are let go" "held" "$(timeout 10 "$holder" --probe)"
+xdotool key ctrl+alt+space
+sleep 1
+check "the old keys do nothing now" "IsViewable" "$(mapstate)"
+
+# The lock keys change the modifier state X matches: each still hides and shows.
+for lock in Num_Lock Caps_Lock; do
+  xdotool key "$lock"
+  xdotool key ctrl+alt+k
+  check "with $lock on: hides" "IsUnMapped" "$(waitmap IsUnMapped)"
+  xdotool key ctrl+alt+k
+  check "with $lock on: shows" "IsViewable yes" "$(waitmap IsViewable) $(active)"
+  xdotool key "$lock"
+done
+stop "$program"
+
+# Another client holds the keys before the start: the page tells the user once.
+rm -f "$work/prog/Bin/Settings.json"
+"$holder" > "$work/holder.out" & held=$!
+waitfor "$work/holder.out" "held" || echo "the holder could not take the keys"
+out="$work/taken.out"
+start "$out"
+waitfor "$out" "REPORT done" || echo "the page never loaded"
+check "taken: the user is told" "快捷键 Ctrl+Alt+Space 已被其他程序占用，可在设置中另选一个" "$(report "$out" toast)"
+check "taken: told once" "taken Ctrl+Alt+Space notice:" "$(report "$out" state)"
+check "taken: a second try is refused" "error 快捷键 Ctrl+Alt+Space 已被其他程序占用" "$(report "$out" again)"
+check "taken: nothing stored" "no" "$([ -e "$work/prog/Bin/Settings.json" ] && echo yes || echo no)"
+stop "$program"
+stop "$held"
+exit $fail
