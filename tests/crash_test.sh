@@ -17,6 +17,13 @@ fi
 rm -rf "$work" && mkdir -p "$work/out"
 dir="$work/program"
 mkdir -p "$dir"
+# Kills must land both before and after a run's end whatever the machine's speed: the moments
+# spread over twice the time one whole run takes here, when that is longer.
+"$@" --dir "$dir" '{"className":"DB","fnName":"getMenuList"}' > /dev/null 2>&1  # the store is made
+t0=$(date +%s%N)
+"$@" --dir "$dir" '{"className":"DB","fnName":"getMenuList"}' > /dev/null 2>&1
+one_ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+[ $((2 * one_ms)) -gt "$spread_ms" ] && spread_ms=$((2 * one_ms))
 
 kills=0
 : > "$work/acknowledged"
@@ -25,14 +32,14 @@ for i in $(seq "$runs"); do
   "$@" --dir "$dir" "$add" > "$work/out/$i" 2>/dev/null &
   pid=$!
   ms=$((min_ms + RANDOM % (spread_ms + 1)))
-  sleep "$(printf '0.%03d' "$ms")"
+  sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   # Killed while running: it printed no reply (a finished process only printed it).
   if grep -q 'u006F' "$work/out/$i"; then echo "item$i" >> "$work/acknowledged"; else kills=$((kills + 1)); fi
 done
 acknowledged=$(wc -l < "$work/acknowledged")
-echo "runs $runs, killed while running $kills, acknowledged $acknowledged"
+echo "runs $runs (one run ${one_ms} ms, kills within ${min_ms}-$((min_ms + spread_ms)) ms), killed while running $kills, acknowledged $acknowledged"
 [ "$kills" -ge 50 ] || { echo "FAIL fewer than 50 runs were killed while running"; fail=1; }
 [ "$acknowledged" -ge 1 ] || { echo "FAIL no run finished"; fail=1; }
 check "integrity" "ok" "$(sqlite3 "$dir/Bin/Data.db" 'pragma integrity_check')"
