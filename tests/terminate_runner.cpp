@@ -1,11 +1,12 @@
 // The kill test's Windows side: runs vantrell-call addItem again and again, each run ended by
-// TerminateProcess at a random moment within about the time one run takes, as Windows ends a
+// TerminateProcess at a random moment within about twice the time one run takes, as Windows ends a
 // program that is killed from the task manager. A run counts as acknowledged when its reply
 // reached standard output before the end. Writes the acknowledged names, one per line, to
 // OUTDIR/acknowledged and prints the counts; terminate_test.sh checks the store.
 // Usage: terminate_runner CALL_EXE DIR OUTDIR RUNS
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,12 +49,15 @@ int main(int argc, char** argv) {
   std::srand(GetTickCount());
   std::ofstream acknowledged(outDir + "/acknowledged", std::ios::binary);
   int killed = 0, finished = 0;
-  for (int i = 1; i <= runs; ++i) {
+  // Moments spread over twice one whole run's time here (at least 200 ms), so that both ended
+  // and finished runs come whatever the machine's speed. Run 0 is timed and never ended.
+  DWORD spread = 200;
+  for (int i = 0; i <= runs; ++i) {
     const std::string name = "item" + std::to_string(i);
     const std::string request =
         "{\"className\":\"DB\",\"fnName\":\"addItem\",\"param\":\"{\\\"name\\\":\\\"" + name +
         "\\\",\\\"webpage\\\":\\\"0\\\",\\\"route\\\":\\\"/r/\\\",\\\"exec\\\":\\\"e\\\",\\\"className\\\":"
-        "\\\"本地游戏\\\",\\\"icon\\\":\\\"0\\\"}\"}";
+        "\\\"tools\\\",\\\"icon\\\":\\\"0\\\"}\"}";
     std::string commandLine = quoteArgument(call) + " --dir " + quoteArgument(dir) + " " + quoteArgument(request);
     const std::string outPath = outDir + "/" + std::to_string(i);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -74,8 +78,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     CloseHandle(out);
-    // Under Wine one run takes about 300 ms: about half are ended while they run.
-    DWORD wait = 10 + DWORD(std::rand() % 501);
+    if (i == 0) {
+      DWORD start = GetTickCount();
+      WaitForSingleObject(process.hProcess, INFINITE);
+      spread = std::max<DWORD>(spread, 2 * (GetTickCount() - start));
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+      continue;
+    }
+    DWORD wait = 10 + DWORD(std::rand() % (spread + 1));
     if (WaitForSingleObject(process.hProcess, wait) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 9);
     WaitForSingleObject(process.hProcess, INFINITE);
     CloseHandle(process.hThread);
@@ -88,6 +99,7 @@ int main(int argc, char** argv) {
       ++killed;
     }
   }
-  std::printf("runs %d, killed while running %d, acknowledged %d\n", runs, killed, finished);
+  std::printf("runs %d (kills within 10-%lu ms), killed while running %d, acknowledged %d\n", runs,
+              static_cast<unsigned long>(10 + spread), killed, finished);
   return 0;
 }

@@ -57,9 +57,9 @@ inline bool writeFrame(int fd, const std::string& payload) {
   return writeAll(fd, &size, sizeof size) && writeAll(fd, payload.data(), payload.size());
 }
 
-inline bool readFrame(int fd, std::string& payload) {
+inline bool readFrame(int fd, std::string& payload, uint32_t limit = maxFrame) {
   uint32_t size = 0;
-  if (!readAll(fd, &size, sizeof size) || size > maxFrame) return false;
+  if (!readAll(fd, &size, sizeof size) || size > limit) return false;
   payload.resize(size);
   return readAll(fd, &payload[0], size);
 }

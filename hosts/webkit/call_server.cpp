@@ -85,17 +85,21 @@ gboolean onConnection(gint listener, GIOCondition, gpointer) {
   if (fd < 0) return G_SOURCE_CONTINUE;
   ucred peer{};
   socklen_t size = sizeof peer;
-  // A peer that stalls must not hold the window for long.
-  timeval limit{10, 0};
+  // A peer that stalls must not hold the window for long: the extension sends its token as
+  // soon as it connects, and nothing longer than a token is read before it matches.
+  timeval limit{1, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
   std::string token;
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid() ||
-      !channel::readFrame(fd, token) || !sameText(token, server.token)) {
+      !channel::readFrame(fd, token, uint32_t(server.token.size())) || !sameText(token, server.token)) {
     logLine("call channel: a connection was refused");
     close(fd);
     return G_SOURCE_CONTINUE;
   }
+  limit.tv_sec = 10;  // a call's text may be large
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
   g_unix_fd_add(fd, G_IO_IN, onRequest, nullptr);
   return G_SOURCE_CONTINUE;
 }

@@ -83,12 +83,21 @@ JSCValue* callProgram(GPtrArray* arguments, Bound* bound) {
     text.assign(data ? data : "", size);
     g_bytes_unref(bytes);
   }
+  std::string request = channel::request('C', bound->page, bound->name + std::string(1, '\0') + text);
+  if (request.size() > channel::maxFrame) {  // refused without dropping the channel
+    jsc_context_throw_with_name(context, "RangeError", "the text is too long for a call");
+    return jsc_value_new_undefined(context);
+  }
   std::string result;
-  if (!ask(channel::request('C', bound->page, bound->name + std::string(1, '\0') + text), result)) {
+  if (!ask(request, result)) {
     jsc_context_throw_with_name(context, "NetworkError", "the program did not answer the call");
     return jsc_value_new_undefined(context);
   }
-  GBytes* bytes = g_bytes_new(result.data(), result.size());
+  // Decoded as the XHR's responseText was: a byte order mark dropped, bytes that are not
+  // UTF-8 each read as U+FFFD (JavaScriptCore would refuse the whole text).
+  size_t skip = result.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  gchar* valid = g_utf8_make_valid(result.data() + skip, gssize(result.size() - skip));
+  GBytes* bytes = g_bytes_new_take(valid, std::strlen(valid));
   JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
   g_bytes_unref(bytes);
   return value;

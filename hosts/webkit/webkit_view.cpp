@@ -237,7 +237,9 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 WebKitWebView* spareView = nullptr;
 
 void startWebProcess() {
-  if (spareView) return;
+  static bool started = false;  // once per run, even after the spare view was used
+  if (started) return;
+  started = true;
   // Without composited layers (see the view's settings) the DMA-BUF renderer only sets up a GL
   // stack in this process that nothing draws with. Set before GTK starts any thread; a value
   // the user gave wins.
