@@ -12,6 +12,7 @@
 #include "common/trace.h"
 #include "platform/files.h"
 #include "platform/hotkey.h"
+#include "platform/main_window.h"
 
 namespace {
 
@@ -95,6 +96,23 @@ hotkey::Combination configured(std::string& problem) {
   return keys;
 }
 
+// Registrations belong to the window's thread; page calls may come from another.
+hotkey::Outcome installOnWindowThread(const hotkey::Combination& keys) {
+  struct Call {
+    const hotkey::Combination& keys;
+    hotkey::Outcome result;
+  } call{keys, hotkey::Outcome::Unsupported};
+  mainwindow::runOnWindowThread([](void* p) {
+    auto* c = static_cast<Call*>(p);
+    c->result = hotkey::install(c->keys, onPressed);
+  }, &call);
+  return call.result;
+}
+
+void uninstallOnWindowThread() {
+  mainwindow::runOnWindowThread([](void*) { hotkey::uninstall(); }, nullptr);
+}
+
 }  // namespace
 
 std::string settingsPath() { return paths::join(runDirectory, "Bin/Settings.json"); }
@@ -105,7 +123,7 @@ void startHotkey(void (*pressed)()) {
   std::string problem;
   current = configured(problem);
   const std::string keys = hotkeyText(current);
-  switch (hotkey::install(current, onPressed)) {
+  switch (installOnWindowThread(current)) {
     case hotkey::Outcome::Installed:
       state = State::On;
       traceInfo("全局快捷键 " + keys);
@@ -157,7 +175,7 @@ std::string setSettingsReply(const JsonMap& params) {
   const std::string text = hotkeyText(keys);
   State next = state;
   if (started) {
-    switch (hotkey::install(keys, onPressed)) {
+    switch (installOnWindowThread(keys)) {
       case hotkey::Outcome::Installed:
         next = State::On;
         break;
@@ -179,9 +197,9 @@ std::string setSettingsReply(const JsonMap& params) {
   if (!writeSettings(stored)) {
     // The file still names the old combination: hold that one again, so both agree.
     if (started && state == State::On)
-      hotkey::install(current, onPressed);
+      installOnWindowThread(current);
     else if (started)
-      hotkey::uninstall();
+      uninstallOnWindowThread();
     reply.put("result", "error");
     reply.put("msg", "无法保存设置");
     return reply.stringify();

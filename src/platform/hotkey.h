@@ -1,7 +1,8 @@
 // One system-wide key combination for the main window: while it is installed, pressing it
 // anywhere on the desktop calls back on the main window's thread. At most one is installed;
 // installing another replaces it only once the new one is held, so a refused combination
-// leaves the earlier one working. Callable from any thread: the work is done on the window's.
+// leaves the earlier one working. Install and uninstall on the main window's thread (where
+// RegisterHotKey and the root window's grab belong).
 #pragma once
 #include <string>
 

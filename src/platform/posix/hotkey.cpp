@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/main_window.h"
 
 namespace hotkey {
 namespace {
@@ -118,7 +117,7 @@ GdkFilterReturn onRootEvent(GdkXEvent* native, GdkEvent*, gpointer) {
 
 }  // namespace
 
-static Outcome installHere(const Combination& keys, void (*pressed)()) {
+Outcome install(const Combination& keys, void (*pressed)()) {
   GdkDisplay* display = x11Display();
   if (!display) return Outcome::Unsupported;
   const KeySym sym = keysymOf(keys.key);
@@ -142,28 +141,10 @@ static Outcome installHere(const Combination& keys, void (*pressed)()) {
   return Outcome::Installed;
 }
 
-static void uninstallHere() {
+void uninstall() {
   GdkDisplay* display = x11Display();
   if (holding && display) ungrab(display, held);
   holding = false;
-}
-
-// Grabs and registrations belong to the window's thread; page calls may come from another.
-Outcome install(const Combination& keys, void (*pressed)()) {
-  struct Call {
-    const Combination& keys;
-    void (*pressed)();
-    Outcome result;
-  } call{keys, pressed, Outcome::Unsupported};
-  mainwindow::runOnWindowThread([](void* p) {
-    auto* c = static_cast<Call*>(p);
-    c->result = installHere(c->keys, c->pressed);
-  }, &call);
-  return call.result;
-}
-
-void uninstall() {
-  mainwindow::runOnWindowThread([](void*) { uninstallHere(); }, nullptr);
 }
 
 void deliver(int id) {

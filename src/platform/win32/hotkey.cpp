@@ -43,7 +43,7 @@ UINT modifierFlags(unsigned modifiers) {
 
 }  // namespace
 
-static Outcome installHere(const Combination& keys, void (*pressed)()) {
+Outcome install(const Combination& keys, void (*pressed)()) {
   const HWND window = mainWindow();
   if (!window) return Outcome::Unsupported;
   const UINT vk = virtualKey(keys.key);
@@ -67,27 +67,9 @@ static Outcome installHere(const Combination& keys, void (*pressed)()) {
   return Outcome::Installed;
 }
 
-static void uninstallHere() {
+void uninstall() {
   if (heldId) UnregisterHotKey(mainWindow(), heldId);
   heldId = 0;
-}
-
-// Grabs and registrations belong to the window's thread; page calls may come from another.
-Outcome install(const Combination& keys, void (*pressed)()) {
-  struct Call {
-    const Combination& keys;
-    void (*pressed)();
-    Outcome result;
-  } call{keys, pressed, Outcome::Unsupported};
-  mainwindow::runOnWindowThread([](void* p) {
-    auto* c = static_cast<Call*>(p);
-    c->result = installHere(c->keys, c->pressed);
-  }, &call);
-  return call.result;
-}
-
-void uninstall() {
-  mainwindow::runOnWindowThread([](void*) { uninstallHere(); }, nullptr);
 }
 
 void deliver(int id) {
