@@ -24,17 +24,26 @@ for s in "${!stages[@]}"; do
   mkdir -p "$work/runtime$s" && chmod 700 "$work/runtime$s"
   : > "$work/starts$s"
 done
+# The program's output is read as it comes, with blocking reads: a loop that polled its log
+# would take a good part of a core, which on a small machine is the program's own start-up time.
 for i in $(seq "$runs"); do
   for s in "${!stages[@]}"; do
-    out="$work/out$s"
-    rm -f "$out"
-    t0=$(date +%s%N)
-    XDG_RUNTIME_DIR="$work/runtime$s" VANTRELL_WEBKIT_TEST_SCRIPT="$here/page_bench.js" "$work/prog$s/Vantrell" > "$out" 2>&1 &
+    t0=${EPOCHREALTIME/./}
+    exec 3< <(XDG_RUNTIME_DIR="$work/runtime$s" VANTRELL_WEBKIT_TEST_SCRIPT="$here/page_bench.js" \
+              exec "$work/prog$s/Vantrell" 2>&1)
     pid=$!
-    until grep -q 'BENCH loaded' "$out" 2>/dev/null; do sleep 0.002; done
-    t1=$(date +%s%N)
-    echo $(( (t1 - t0) / 1000000 )) >> "$work/starts$s"
-    until grep -q 'BENCH done' "$out" 2>/dev/null; do sleep 0.05; done
+    out="$work/out$s"
+    : > "$out"
+    loaded=0
+    while IFS= read -r line <&3; do
+      echo "$line" >> "$out"
+      case $line in
+        *'BENCH loaded'*) t1=${EPOCHREALTIME/./}; loaded=1
+                          echo $(( (t1 - t0) / 1000 )) >> "$work/starts$s" ;;
+        *'BENCH done'*) break ;;
+      esac
+    done
+    [ "$loaded" = 1 ] || { echo "${stages[$s]}: the page never loaded" >&2; cat "$out" >&2; exit 1; }
     if [ "$i" = "$runs" ]; then
       echo "== ${stages[$s]}"
       sed -n 's/.*BENCH nothing-mean-ms \(.*\)/$call round trip, class that does nothing, mean of 2000: \1 ms/p;
@@ -52,5 +61,6 @@ for i in $(seq "$runs"); do
         printf "start to page loaded, median of %d: %d ms (min %d, max %d)\n", NR, m, a[1], a[NR]}'
     fi
     kill "$pid"; wait "$pid" 2>/dev/null
+    exec 3<&-
   done
 done

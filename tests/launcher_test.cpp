@@ -97,3 +97,21 @@ TEST(ItemLauncher, AProgramWhoseArgumentsCannotBeSplitStartsNothing) {
   EXPECT_EQ(trace.errors, std::vector<std::string>{"执行文件参数无法解析 -> " + program + "  --dir \"unclosed"});
 }
 #endif
+
+#ifndef _WIN32
+#include <unistd.h>
+
+// Variables set while the program runs (the browser host sets some for its own processes) are
+// not passed on to what the user starts.
+TEST(ItemLauncher, ProgramsGetTheEnvironmentTheLauncherStartedWith) {
+  const std::string out = paths::join(freshTestDir(), "env.txt");
+  setenv("VANTRELL_SET_LATE", "1", 1);
+  const int pid = launch::startProcess("/bin/sh", " -c 'env > \"$0\".part && mv \"$0\".part \"$0\"' " + out, "");
+  unsetenv("VANTRELL_SET_LATE");
+  ASSERT_GT(pid, 0);
+  std::string text;
+  for (int i = 0; i < 500 && (text = readFile(out)).empty(); ++i) usleep(10000);
+  EXPECT_NE(text.find("\nPATH="), std::string::npos) << text;
+  EXPECT_EQ(text.find("VANTRELL_SET_LATE"), std::string::npos) << text;
+}
+#endif

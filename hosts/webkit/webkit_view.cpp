@@ -232,6 +232,25 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 
 }  // namespace
 
+// The DRM render node with the lowest number, or where it would be on a machine that has none
+// (WebKit only opens it for GPU buffers, which this host never asks for).
+static std::string firstRenderNode() {
+  std::string best;
+  long bestNumber = -1;
+  if (GDir* dir = g_dir_open("/dev/dri", 0, nullptr)) {
+    while (const char* name = g_dir_read_name(dir)) {
+      char* end = nullptr;
+      if (!g_str_has_prefix(name, "renderD")) continue;
+      long n = std::strtol(name + 7, &end, 10);
+      if (end == name + 7 || *end || (bestNumber >= 0 && n >= bestNumber)) continue;
+      bestNumber = n;
+      best = std::string("/dev/dri/") + name;
+    }
+    g_dir_close(dir);
+  }
+  return best.empty() ? "/dev/dri/renderD128" : best;
+}
+
 // A view made at start-up only so that WebKit starts a web process while the program is still
 // building its window; the program's view is created related to it and takes that process.
 WebKitWebView* spareView = nullptr;
@@ -240,10 +259,17 @@ void startWebProcess() {
   static bool started = false;  // once per run, even after the spare view was used
   if (started) return;
   started = true;
-  // Without composited layers (see the view's settings) the DMA-BUF renderer only sets up a GL
-  // stack in this process that nothing draws with. Set before GTK starts any thread; a value
-  // the user gave wins.
+  // This process never draws with the GPU: the view has no composited layers (see its
+  // settings), so the DMA-BUF renderer would set up a GL stack here that nothing uses. Two more
+  // GL drivers would be loaded here only to ask questions: GDK sets up GLX when it opens the
+  // display, and WebKit asks EGL which DRM device the web process should use, before it lets
+  // that process start. Loading a driver takes a fifth of a second, on the path to the first
+  // page; naming the device (the first render node, as WebKit would find on most machines)
+  // skips the second. Set before GTK starts any thread; values the user gave win, and programs
+  // the launcher starts get the environment it was started with.
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  setenv("GDK_GL", "disable", 0);
+  setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", firstRenderNode().c_str(), 0);
   if (!gtk_init_check(nullptr, nullptr)) return;
   spareView = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(), nullptr)));
   webkit_web_view_load_uri(spareView, "about:blank");

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/posix/handles.h"
@@ -30,6 +31,36 @@ bool hasScheme(const std::string& target) {
   for (size_t i = 0; i < colon; ++i)
     if (!g_ascii_isalnum(target[i]) && target[i] != '+' && target[i] != '-' && target[i] != '.') return false;
   return true;
+}
+
+// The environment the program was started with, copied before main() and so before the browser
+// host sets variables meant only for its own processes (see the host's start-up). What the
+// user starts gets this one.
+std::vector<std::string> copyEnvironment() {
+  std::vector<std::string> out;
+  for (char** e = environ; e && *e; ++e) out.emplace_back(*e);
+  return out;
+}
+const std::vector<std::string> startEnvironment = copyEnvironment();
+
+// `startEnvironment` for a launch through GIO, which otherwise passes the current one on.
+GAppLaunchContext* startEnvironmentContext() {
+  GAppLaunchContext* context = g_app_launch_context_new();
+  gchar** current = g_get_environ();
+  for (gchar** e = current; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool kept = false;
+    for (const std::string& s : startEnvironment) kept = kept || s.compare(0, name.size() + 1, name + "=") == 0;
+    if (!kept) g_app_launch_context_unsetenv(context, name.c_str());
+  }
+  g_strfreev(current);
+  for (const std::string& s : startEnvironment) {
+    const size_t equals = s.find('=');
+    if (equals != std::string::npos)
+      g_app_launch_context_setenv(context, s.substr(0, equals).c_str(), s.c_str() + equals + 1);
+  }
+  return context;
 }
 
 // A file path becomes a file:// address; an address stays as it is.
@@ -86,8 +117,11 @@ int startProcess(const std::string& file, const std::string& commandLine, const 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+  std::vector<char*> envp;
+  for (const std::string& e : startEnvironment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   g_strfreev(parsed);
   if (rc != 0) return 0;
@@ -98,7 +132,9 @@ int startProcess(const std::string& file, const std::string& commandLine, const 
 
 void shellOpen(const std::string& file, const std::string&, const std::string&) {
   const std::string uri = uriOf(file);
-  if (!uri.empty()) g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
+  if (uri.empty()) return;
+  g_autoptr(GAppLaunchContext) context = startEnvironmentContext();
+  g_app_info_launch_default_for_uri(uri.c_str(), context, nullptr);
 }
 
 void showInFileManager(const std::string& path) {
