@@ -60,7 +60,11 @@ for i in $(seq "$runs"); do
       sort -n "$work/starts$s" | awk '{a[NR]=$1} END{m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2;
         printf "start to page loaded, median of %d: %d ms (min %d, max %d)\n", NR, m, a[1], a[NR]}'
     fi
+    # The next start waits until this run's processes are gone: WebKit's own end a little
+    # after the program, and their teardown would otherwise overlap the next start.
+    children=$(descendants "$pid")
     kill "$pid"; wait "$pid" 2>/dev/null
     exec 3<&-
+    for c in $children; do while [ -e "/proc/$c" ]; do sleep 0.02; done; done
   done
 done
