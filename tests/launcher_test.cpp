@@ -111,7 +111,7 @@ TEST(ItemLauncher, ProgramsGetTheEnvironmentTheLauncherStartedWith) {
   ASSERT_GT(pid, 0);
   std::string text;
   for (int i = 0; i < 500 && (text = readFile(out)).empty(); ++i) usleep(10000);
-  EXPECT_NE(text.find("\nPATH="), std::string::npos) << text;
+  EXPECT_NE(("\n" + text).find("\nPATH="), std::string::npos) << text;
   EXPECT_EQ(text.find("VANTRELL_SET_LATE"), std::string::npos) << text;
 }
 #endif
