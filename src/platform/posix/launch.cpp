@@ -49,10 +49,7 @@ GAppLaunchContext* startEnvironmentContext() {
   gchar** current = g_get_environ();
   for (gchar** e = current; *e; ++e) {
     const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    bool kept = false;
-    for (const std::string& s : startEnvironment) kept = kept || s.compare(0, name.size() + 1, name + "=") == 0;
-    if (!kept) g_app_launch_context_unsetenv(context, name.c_str());
+    g_app_launch_context_unsetenv(context, entry.substr(0, entry.find('=')).c_str());
   }
   g_strfreev(current);
   for (const std::string& s : startEnvironment) {
