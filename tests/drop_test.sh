@@ -16,6 +16,7 @@ cp -r "$stage" "$dir"
 rm -rf "$dir/Bin" "$dir/App/icons" && mkdir -p "$dir/App/icons"
 drops="$work/drops"
 echo "notes" > "$drops/notes.txt"
+echo "notes" > "$drops/C# notes.txt"
 echo "x" > "$drops/.exe"
 # Chinese, with characters whose second byte in code page 936 is a backslash (淺).
 mkdir -p "$drops/沑淺" && echo "中文" > "$drops/沑淺/编辑器 说明淺.txt"
@@ -71,6 +72,7 @@ drop $(native "$plain")
 drop $(native "$broken")
 drop $(native "$odd")
 log odd done
+drop $(native "$drops/C# notes.txt")
 drop $(native "$drops/Tools/$app")
 call {"className":"Window","fnName":"close"}
 STEPS
@@ -109,13 +111,13 @@ if [ -z "$emulator" ]; then
   plain_item=$(item "" "$drops/Tools/" "Plain Tool" "App")
   app_item=$(item "" "$drops/Tools/" "App" "App")
   # Not UTF-8: imported all the same (the bytes become replacement characters in the page).
-  odd_verdict=1 imports=6
+  odd_name='bad[^"]*name'
 else
   shortcut_item=$(item '-n \"two words\"' "$(native "$drops/Tools")\\" "Editor" "App.exe")
   plain_item=$(item "" "$(native "$drops/Tools")\\" "Plain Tool" "App.exe")
   app_item=$(item "" "$(native "$drops/Tools")\\" "App" "App.exe")
-  # Outside code page 936 the decoded address carries "?": the filter lets it go on.
-  odd_verdict=0 imports=5
+  # Outside code page 936 each character decodes to "?": a drop all the same.
+  odd_name='\?\?\? \?\.txt'
 fi
 all=$(scripts)
 check "the taken name gets the next number" "$(item "" "$(native "$drops")$sep" "notes.txt_2" "notes.txt")" "$(echo "$all" | sed -n 1p)"
@@ -124,12 +126,14 @@ check "a Chinese name arrives intact, split at the real separator" \
 check "a shortcut gives its target, arguments and own name" "$shortcut_item" "$(echo "$all" | sed -n 3p)"
 check "a shortcut without arguments" "$plain_item" "$(echo "$all" | sed -n 4p)"
 check "a program: route with separator, exec, its name" "$app_item" "$(echo "$all" | tail -n 1)"
-check "a file named .exe and a broken shortcut reach nothing" "$imports" "$(echo "$all" | wc -l)"
-check "the name outside the code page" "$odd_verdict" "$(drops | sed -n 9p | awk '{print $NF}')"
+check "a file named .exe and a broken shortcut reach nothing" "7" "$(echo "$all" | wc -l)"
+check "the name outside the code page is an item" "1" "$(echo "$all" | grep -cE "\"name\":\"$odd_name\"")"
+check "a name with # is an item, not a page" "$(item "" "$(native "$drops")$sep" "C# notes.txt" "C# notes.txt")" \
+  "$(echo "$all" | sed -n 6p)"
 check "the program went on after the odd name" "1" "$(grep -c '^odd done$' "$log")"
 check "only the staging icon in the icons folder" "icon-0.png" "$(ls -A "$icons")"
 check "icon-0.png: 48 x 48, 8-bit RGBA, transparent corners, something drawn" "48 48 srgba 8 0 0 0 0 1" \
   "$(identify -format '%w %h %[channels] %[bit-depth] %[fx:p{0,0}.a] %[fx:p{47,0}.a] %[fx:p{0,47}.a] %[fx:p{47,47}.a] %[fx:maxima.a>0]' "$icons/icon-0.png" 2>&1)"
 check "PNG header: 8-bit, colour type 6" "8 6" "$(od -A n -t u1 -j 24 -N 2 "$icons/icon-0.png" | xargs)"
-check "every other drop cancelled" "0" "$(drops | sed 9d | grep -vc ' 1$')"
+check "every drop cancelled" "0 11" "$(drops | grep -vc ' 1$') $(drops | wc -l)"
 exit $fail

@@ -24,6 +24,8 @@ TEST(JsonMap, StringifyWritesRawJsonOrEscapedStrings) {
       {mapOf({{"k", "[1,2]"}}), "{\"k\":[1,2]}"},
       {mapOf({{"k", "{open"}}), "{\"k\":\"\\u007B\\u006F\\u0070\\u0065\\u006E\"}"},
       {mapOf({{"k", "\"\\"}}), "{\"k\":\"\\u0022\\u005C\"}"},
+      // Trail byte 0x5C on code page 936 (運, 誠, 錦, 淺): still one JSON object, written raw.
+      {mapOf({{"data", "{\"name\":\"運動 誠品 錦標 淺色\"}"}}), "{\"data\":{\"name\":\"運動 誠品 錦標 淺色\"}}"},
       // Bracketed texts that are no JSON stay texts, or the whole reply would be no JSON.
       {mapOf({{"k", "[x]"}}), "{\"k\":\"\\u005B\\u0078\\u005D\"}"},
       {mapOf({{"k", "{a:1}"}}), "{\"k\":\"\\u007B\\u0061\\u003A\\u0031\\u007D\"}"},
@@ -90,7 +92,8 @@ TEST(EscapeUnicode, EscapesEveryUnitInUpperCaseHex) {
 }
 
 TEST(JsonSyntax, AcceptsOnlyJsonTexts) {
-  for (const char* good : {"{}", "[]", " {\"a\":[1,-2.5e+3,true,false,null,\"x\\u00e9\\n\"]} ", "0", "\"s\""})
+  for (const char* good : {"{}", "[]", " {\"a\":[1,-2.5e+3,true,false,null,\"x\\u00e9\\n\"]} ", "0", "\"s\"",
+                           "\"運\"", "[\"誠\\\\\"]", "\"錦|\""})
     EXPECT_TRUE(isJsonText(good)) << good;
   for (const char* bad : {"", "{a:1}", "{'a':1}", "[1,]", "{\"a\":1,}", "01", "1.", "-", "\"\\x\"",
                           "\"a\nb\"", "[1] [2]", "(1)", "{\"a\":f()}", "nul", "[[[[[["})

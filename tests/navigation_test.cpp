@@ -41,10 +41,14 @@ TEST(FilterNavigation, Verdicts) {
       {local, 0},                  {std::string(dropped) + "#a", 0},   {std::string(dropped) + "?a", 0},
   };
   for (const auto& [address, verdict] : cases) EXPECT_EQ(filterNavigation(address), verdict) << address;
-  TraceRecorder drop;
   browserWindowHandle = 0;
-  EXPECT_EQ(filterNavigation(dropped), 1);
-  drop.stop();
-  ASSERT_EQ(drop.all.size(), 2u);
-  EXPECT_EQ(drop.all[1], "error _拖放文件处理_ : 浏览器句柄 is null.");
+  // A file whose own name holds "#" or "?" (sent percent-encoded) is a drop, not a page.
+  for (const std::string& file : {std::string(dropped), std::string(dropped) + "/C%23%20notes.txt",
+                                  std::string(dropped) + "/why%3F.txt"}) {
+    TraceRecorder drop;
+    EXPECT_EQ(filterNavigation(file), 1) << file;
+    drop.stop();
+    ASSERT_EQ(drop.all.size(), 2u) << file;
+    EXPECT_EQ(drop.all[1], "error _拖放文件处理_ : 浏览器句柄 is null.");
+  }
 }

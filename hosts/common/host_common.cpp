@@ -76,7 +76,22 @@ std::string systemToUtf8(const std::string& s) { return s; }
 std::string utf8ToSystem(const std::string& s) { return s; }
 #endif
 
+// Keeps each page call's text (UTF-8, one a line: the page's JSON.stringify writes no line
+// break) in the file named by VANTRELL_CALL_RECORD, if set: the request stream of a real session.
+void recordCall(const std::string& argument) {
+  const char* path = std::getenv("VANTRELL_CALL_RECORD");
+  if (!path || !*path) return;
+  std::lock_guard<std::mutex> lock(logMutex);
+  if (FILE* f = std::fopen(path, "ab")) {
+    const std::string text = systemToUtf8(argument);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fputc('\n', f);
+    std::fclose(f);
+  }
+}
+
 std::string pageCall(const std::string& name, const std::string& argument) {
+  recordCall(argument);
   host::JsFunction function = nullptr;
   for (auto& f : functions)
     if (f.first == name) function = f.second;

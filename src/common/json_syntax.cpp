@@ -1,8 +1,13 @@
 // A recursive-descent JSON grammar check. Bytes >= 0x80 inside strings pass unchecked: the
-// text is in the system code page and only its ASCII structure matters here.
+// text is in the system code page and only its ASCII structure matters here. A double-byte
+// character of that code page is stepped over whole, since its trail byte may equal a
+// backslash and must not start an escape (UTF-8 has no lead bytes: its trail bytes are never
+// ASCII).
 #include "common/json_syntax.h"
 
 #include <cctype>
+
+#include "platform/text.h"
 
 namespace {
 
@@ -34,6 +39,12 @@ struct Checker {
       unsigned char c = s[i++];
       if (c == '"') return true;
       if (c < 0x20) return false;
+      // Trail bytes of double-byte code pages are 0x40 and above: a lead byte before a quote
+      // or a control byte stands alone and does not swallow it.
+      if (text::isLeadByte(c) && i < s.size() && static_cast<unsigned char>(s[i]) >= 0x40) {
+        ++i;
+        continue;
+      }
       if (c != '\\') continue;
       if (i >= s.size()) return false;
       char e = s[i++];

@@ -49,7 +49,10 @@ int filterNavigation(const std::string& address) {
     traceInfo("载入 APP 主界面");
     return 0;
   }
-  if (path.find_first_of("#?") != std::string::npos) return 0;
+  // A fragment or query of a page goes on; it is looked for in the address as the browser sent
+  // it, since a dropped file's own "#" or "?" arrives percent-encoded (and on win32 a character
+  // code page 936 cannot hold decodes to "?"), and that file must be imported, not opened.
+  if (address.find_first_of("#?") != std::string::npos) return 0;
   if (path.find(runDirectory) != std::string::npos && endsWithHtml(path)) return 0;
   importDroppedFile(path);
   return 1;

@@ -133,17 +133,26 @@ void onThread(void (*fn)(LPARAM), LPARAM arg) {
     PostMessageA(state.window, WM_RUN_ON_WINDOW_THREAD, reinterpret_cast<WPARAM>(fn), arg);
 }
 
+// The program's icon (resource 1, src/resources/vantrell.rc) at one size; the generic
+// application icon in a program built without it (the tests).
+HICON programIcon(int size) {
+  HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, size, size, LR_SHARED);
+  return icon ? static_cast<HICON>(icon) : LoadIcon(nullptr, IDI_APPLICATION);
+}
+
 }  // namespace
 
 bool create(const Layout& l, const Handlers& handlers) {
   state.handlers = handlers;
-  WNDCLASSA windowClass = {};
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = windowProc;
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.lpszClassName = "VantrellMain";
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-  RegisterClassA(&windowClass);
+  windowClass.hIcon = programIcon(GetSystemMetrics(SM_CXICON));
+  windowClass.hIconSm = programIcon(GetSystemMetrics(SM_CXSMICON));
+  RegisterClassExA(&windowClass);
   // Frameless: the page draws its own title bar and drives the window through Window commands.
   state.window = CreateWindowExA(WS_EX_APPWINDOW, "VantrellMain", l.caption.c_str(),
                                  WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU | WS_CLIPCHILDREN, l.window.x, l.window.y,
