@@ -6,7 +6,7 @@ set -u
 objdump=$1 program=$2 ico=$3
 . "$(dirname "$0")/checks.sh"
 # objdump -p lists the resource tree: types three spaces in, their names five.
-tree=$("$objdump" -p "$program" | sed -n '/The .rsrc Resource Directory section/,$p' | awk '
+tree=$("$objdump" -p "$program" | sed -n '/The .rsrc Resource Directory section/,$p' | tr -d , | awk '
   /^[0-9a-f]+   Entry: ID:/ { type = $4 }
   /^[0-9a-f]+     Entry: ID:/ { names[type] = names[type] " " $4 }
   END { for (t in names) print t ":" names[t] }' | sort)

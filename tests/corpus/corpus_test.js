@@ -9,8 +9,9 @@
 // Network bodies), and the hostile texts of the page's bad-input test. Each side runs it with
 // corpus_replay in a fresh program folder. Every answer must be a reply envelope whose lists
 // and JSON bodies are objects; on the Windows leg, each answer decoded from its envelope and
-// the final rows of Bin/Data.db must equal linux's. Requests the Windows code page cannot hold
-// are left out there (and of the linux run compared with it), and counted.
+// the final rows of Bin/Data.db must equal linux's. Requests holding a text that code page 936
+// cannot hold (escapes resolved, so a lone surrogate counts) are left out there, and of the
+// linux run compared with it, and counted.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -43,6 +44,33 @@ function gbk(bytes) {
   return [...text].length === 1 && text !== '\ufffd' ? text : '';
 }
 
+// Every character code page 936 holds: ASCII, the euro sign and each known byte pair.
+function codePage936() {
+  const held = new Set();
+  for (let c = 0; c < 0x80; c++) held.add(String.fromCharCode(c));
+  held.add(gbk([0x80]));
+  for (let lead = 0x81; lead <= 0xfe; lead++)
+    for (let trail = 0x40; trail <= 0xfe; trail++) if (trail !== 0x7f) held.add(gbk([lead, trail]));
+  held.delete('');
+  return held;
+}
+
+// The request's text and every key and string inside it, escapes resolved, JSON texts in
+// strings (the param) opened too.
+function textsOf(request) {
+  const out = [request];
+  function walk(value) {
+    if (typeof value === 'string') {
+      out.push(value);
+      if (/^[[{]/.test(value)) try { walk(JSON.parse(value)); } catch (e) { /* text, not JSON */ }
+    } else if (value && typeof value === 'object') {
+      Object.keys(value).forEach((k) => { out.push(k); walk(value[k]); });
+    }
+  }
+  try { walk(JSON.parse(request)); } catch (e) { /* a hostile text */ }
+  return out;
+}
+
 function doubleByteTexts() {
   const trail5c = [], trail7c = [];
   for (let lead = 0x81; lead <= 0xfe; lead++) {
@@ -64,7 +92,8 @@ function doubleByteTexts() {
 
 function doubleByteRequests() {
   const out = [];
-  doubleByteTexts().forEach((t, n) => {
+  const groups = doubleByteTexts();  // the last group lies outside code page 936
+  groups.forEach((t, n) => {
     const menu = t + '|' + n;
     const item = { name: t, webpage: '0', route: 'C:\\' + t + '\\', exec: t + '.exe', param: '"' + t + '" \\' + t,
                    className: menu, icon: String(n + 1) };
@@ -79,8 +108,10 @@ function doubleByteRequests() {
     out.push(request('Runtime', 'runItem', { route: 'C:\\' + t + '\\', exec: t + '.exe', param: t, webpage: '0' }));
     out.push(request('Runtime', 'findFile', { name: t + '\\' }));
     out.push(request('Network', 'request', { url: 'http://127.0.0.1/echo', method: 'POST', data: JSON.stringify({ t }) }));
-    out.push(request('Network', 'request', { url: 'http://127.0.0.1/' + encodeURIComponent(JSON.stringify([t])),
-                                             isUtf8: '1' }));
+    // A UTF-8 body in code page 936: only for texts it holds (the rest would become "?").
+    if (n < groups.length - 1)
+      out.push(request('Network', 'request', { url: 'http://127.0.0.1/' + encodeURIComponent(JSON.stringify([t])),
+                                               isUtf8: '1' }));
     out.push(request('DB', 'getItemList'));
     if (n % 2) {
       out.push(request('DB', 'removeItem', { name: t + '\\', icon: String(n + 1) }));
@@ -203,8 +234,11 @@ if (!windowsReplay.length) {
   checkReplies('linux', corpus, linux.replies);
   console.log('corpus: ' + corpus.length + ' requests ran on linux');
 } else {
-  const windows = replay('windows', windowsReplay, corpus);
-  const kept = corpus.filter((r, i) => windows.replies[i] !== 'skipped');
+  const held = codePage936();
+  const windowsCorpus = corpus.filter((r) => textsOf(r).every((t) => [...t].every((c) => held.has(c))));
+  // The replay skips, unrun, what this system's code page turns out not to hold after all.
+  const windows = replay('windows', windowsReplay, windowsCorpus);
+  const kept = windowsCorpus.filter((r, i) => windows.replies[i] !== 'skipped');
   const windowsReplies = windows.replies.filter((r) => r !== 'skipped');
   const linux = replay('linux', [linuxReplay], kept);
   checkReplies('windows', kept, windowsReplies);
