@@ -225,7 +225,7 @@ function checkReplies(name, requests, replies) {
 
 fs.mkdirSync(work, { recursive: true });
 if (!fs.existsSync(linuxReplay)) {
-  fail('no linux replay at ' + linuxReplay + ': build the linux preset first');
+  fail('no linux replay at ' + linuxReplay + (windowsReplay.length ? ': build the linux preset first' : ''));
   process.exit(1);
 }
 
