@@ -6,7 +6,7 @@
 (function (ui) {
   'use strict';
 
-  var state = ui.state, write = ui.write, reload = ui.reload, call = ui.call, toast = ui.toast;
+  var state = ui.state, write = ui.write, reload = ui.reload, attempt = ui.attempt, toast = ui.toast;
   var dialog = ui.dialog, popup = ui.popup, itemsOf = ui.itemsOf, menuNames = ui.menuNames;
 
   // --- categories ---
@@ -27,7 +27,7 @@
       if (!checkMenuName(v.name)) return false;
       if (!write('addMenu', { ID: String(state.menus.length + 1), className: v.name }, '无法创建分类')) return false;
       renumber(menuNames().concat([v.name]));
-      state.current = v.name;
+      ui.setCurrent(v.name);
       reload();
     });
   }
@@ -37,7 +37,7 @@
       if (v.name === name) return true;
       if (!checkMenuName(v.name, name)) return false;
       if (!write('renameMenu', { className: name, newName: v.name }, '无法重命名')) return false;
-      if (state.current === name) state.current = v.name;
+      if (state.current === name) ui.setCurrent(v.name);
       reload();
     });
   }
@@ -75,36 +75,32 @@
   // --- items ---
 
   function run(item) {
-    try {
-      call('Runtime', 'runItem', { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage });
-    } catch (e) {
-      toast('无法启动：' + (e.message || e));
-      return;
-    }
+    var params = { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage };
+    if (attempt('Runtime', 'runItem', params, '无法启动：') === undefined) return;
     var name = item.name;
-    setTimeout(function () { countStart(name); }, 0);
+    setTimeout(function () { recordStart(name); }, 0);
   }
 
   // Counted once the start is made, and apart from it: a count never holds up a start, and
   // one that fails is only traced. The grid keeps its order until it is next drawn, so a tile
   // does not move under the pointer; the "常用" entry's number follows at once.
-  function countStart(name) {
+  function recordStart(name) {
     var answer;
     try {
-      answer = call('DB', 'addExecNum', { name: name });
+      answer = ui.call('DB', 'addExecNum', { name: name });
     } catch (e) {
-      answer = String(e.message || e);
+      answer = String(e.message || e);  // only traced: the start itself went well
     }
     if (answer !== 'ok') {
       console.warn('启动次数未记录：' + name + ' -> ' + answer);
       return;
     }
-    state.items.forEach(function (it) { if (it.name === name) it.execNum = ui.uses(it) + 1; });
+    ui.countStart(name);
     ui.renderMenus();
   }
 
   function showFile(item) {
-    try { call('Runtime', 'findFile', { name: item.name }); } catch (e) { toast(String(e.message || e)); }
+    attempt('Runtime', 'findFile', { name: item.name });
   }
 
   function addItem(item, failure) {
@@ -114,7 +110,7 @@
       route: item.route || '', className: state.current, icon: ui.nextIcon(state.items)
     }, failure);
     if (ok) {
-      state.mostUsed = false;  // show the new item where it went
+      ui.leaveMostUsed();
       reload();
     }
     return ok;
@@ -178,13 +174,15 @@
 
   // The hotkey that shows and hides the window; the native side refuses what it cannot hold.
   function editSettings() {
-    var settings;
-    try { settings = call('Runtime', 'getSettings') || {}; } catch (e) { toast(String(e.message || e)); return; }
+    var settings = attempt('Runtime', 'getSettings');
+    if (settings === undefined) return;
+    settings = settings || {};
     var note = { taken: '当前快捷键已被其他程序占用。', unsupported: '此桌面不支持全局快捷键。' }[settings.state];
     dialog('设置', [{ name: 'hotkey', label: '显示/隐藏窗口的快捷键', value: settings.hotkey, placeholder: 'Ctrl+Alt+Space' }],
       '保存', function (v) {
-        var answer;
-        try { answer = call('Runtime', 'setSettings', { hotkey: v.hotkey }) || {}; } catch (e) { toast(String(e.message || e)); return false; }
+        var answer = attempt('Runtime', 'setSettings', { hotkey: v.hotkey });
+        if (answer === undefined) return false;
+        answer = answer || {};
         if (answer.result !== 'ok') { toast(answer.msg || '无法保存设置'); return false; }
         toast('快捷键已改为 ' + answer.hotkey, true);
       }, false, note);

@@ -1,12 +1,25 @@
-// Drawing: the "常用" entry and the category list on the left, and on the right the selected
-// category's items, the most-started items or the search's hits (more-started first), each
-// redrawn whole from the state; a tile with the item's first letter stands in for a missing
-// icon.
+// Drawing: the "常用" entry and the category list on the left, and on the right the items
+// shown: the selected category's, the most-started or the search's hits with what matched
+// marked in their names.
+//
+// The item grid is virtual, so that 10,000 items cost what a screenful costs: only the tiles
+// in view and a margin of rows around them exist, laid out by hand at fixed places on a canvas
+// as tall as all rows, and reused as the view scrolls or the list changes. An icon is loaded
+// only when its tile shows; a missing icon file is found out once per icon number, and a tile
+// with the item's first letter stands in for it from then on.
 (function (ui) {
   'use strict';
 
   var state = ui.state, $ = ui.$;
   var emptyHint = $('empty').querySelector('.empty-hint').textContent;
+
+  // The grid's geometry, as style.css draws a tile.
+  var TILE_MIN = 92, ROW = 100, GAP = 6, PAD_X = 12, PAD_TOP = 4, PAD_BOTTOM = 16, MARGIN_ROWS = 2;
+  var layout = { columns: 1, width: TILE_MIN, view: 0 };
+  var tiles = {};    // index shown -> its tile
+  var spare = [];    // tiles out of view, for reuse
+  var missing = {};  // icon number -> true once its file failed to load
+  var letters = {};  // letter tiles by name and kind
 
   // A new element with a class and a text, either of them optional.
   function el(tag, className, text) {
@@ -18,8 +31,10 @@
 
   // A tile with the item's first letter stands in for a missing icon file.
   function letterIcon(item) {
-    var palette = ['#4f7cff', '#2fb380', '#e0a02e', '#d6587a', '#8a63d2', '#2aa5c4'];
     var name = String(item.name || '?');
+    var key = item.webpage + name;
+    if (letters.hasOwnProperty(key)) return letters[key];
+    var palette = ['#4f7cff', '#2fb380', '#e0a02e', '#d6587a', '#8a63d2', '#2aa5c4'];
     var hash = 0;
     for (var i = 0; i < name.length; i++) hash = (hash * 31 + name.charCodeAt(i)) >>> 0;
     var fill = palette[hash % palette.length];
@@ -30,7 +45,8 @@
         ui.firstCharacter(name).toUpperCase().replace(/[<&'"]/g, '') + '</text>';
     var svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 40'><rect width='40' height='40' rx='9' fill='" +
       fill + "'/>" + mark + '</svg>';
-    return 'data:image/svg+xml;utf8,' + encodeURIComponent(svg);
+    letters[key] = 'data:image/svg+xml;utf8,' + encodeURIComponent(svg);
+    return letters[key];
   }
 
   function renderMenus() {
@@ -51,48 +67,158 @@
     });
   }
 
-  function renderItems() {
+  // --- the virtual grid ---
+
+  function measure() {
     var grid = $('grid');
-    grid.textContent = '';
-    var searching = state.query !== '';
-    var mostUsed = !searching && state.mostUsed;
-    state.shown = searching ? ui.byUse(state.items.filter(function (it) { return ui.matches(it, state.query); }))
-      : mostUsed ? ui.mostUsed(state.items, ui.mostUsedLimit) : ui.itemsOf(state.current);
-    if (state.selected >= state.shown.length) state.selected = state.shown.length - 1;
+    var inner = Math.max(TILE_MIN, grid.clientWidth - 2 * PAD_X);
+    layout.columns = Math.max(1, Math.floor((inner + GAP) / (TILE_MIN + GAP)));
+    layout.width = (inner - GAP * (layout.columns - 1)) / layout.columns;
+    layout.view = grid.clientHeight;
+    var rows = Math.ceil(state.shown.length / layout.columns);
+    $('grid-canvas').style.height = (rows ? PAD_TOP + rows * (ROW + GAP) - GAP + PAD_BOTTOM : 0) + 'px';
+  }
+
+  function rowTop(row) { return PAD_TOP + row * (ROW + GAP); }
+
+  function newTile() {
+    var tile = el('div', 'item');
+    tile.setAttribute('role', 'option');
+    var img = el('img', 'icon');
+    img.alt = '';
+    img.onerror = function () {
+      var item = state.shown[tile.index];
+      if (!item || img.getAttribute('src') !== iconFile(item)) return;  // the tile moved on meanwhile
+      missing[item.icon] = true;
+      img.classList.add('missing');
+      img.src = letterIcon(item);
+    };
+    tile.appendChild(img);
+    tile.appendChild(el('div', 'label'));
+    tile.appendChild(el('div', 'where'));
+    return tile;
+  }
+
+  function iconFile(item) { return 'icons/icon-' + encodeURIComponent(item.icon) + '.png'; }
+
+  // Puts shown item `index` on `tile`: place, picture, name (matched parts marked, as text
+  // nodes), category where items of several categories show.
+  function fill(tile, index) {
+    var item = state.shown[index];
+    var column = index % layout.columns, row = (index - column) / layout.columns;
+    tile.index = index;
+    tile.style.left = (PAD_X + column * (layout.width + GAP)) + 'px';
+    tile.style.top = rowTop(row) + 'px';
+    tile.style.width = layout.width + 'px';
+    tile.className = 'item' + (index === state.selected ? ' selected' : '');
+    tile.title = item.name + '\n' + (item.route || '') + (item.exec || '');
+    var img = tile.firstChild;
+    var lost = missing[item.icon] === true;
+    var src = lost ? letterIcon(item) : iconFile(item);
+    img.className = 'icon' + (item.webpage === '1' ? ' web' : '') + (lost ? ' missing' : '');
+    if (img.getAttribute('src') !== src) img.src = src;
+    var label = img.nextSibling;
+    label.textContent = '';
+    ui.highlight(item.name, state.marks[index] || []).forEach(function (part) {
+      label.appendChild(part.hit ? el('mark', '', part.text) : document.createTextNode(part.text));
+    });
+    var where = label.nextSibling;
+    where.textContent = ui.searching() || ui.showingMostUsed() ? item.className : '';
+    where.hidden = !where.textContent;
+  }
+
+  function recycle(index) {
+    var tile = tiles[index];
+    delete tiles[index];
+    tile.parentNode.removeChild(tile);
+    tile.index = -1;
+    spare.push(tile);
+  }
+
+  // Makes the tiles of the rows in view (and the margin) exist, and only those, in the
+  // document in the order shown (as a reader of the page, or a screen reader, meets them).
+  function drawView() {
+    var grid = $('grid'), canvas = $('grid-canvas'), n = state.shown.length, step = ROW + GAP;
+    var firstRow = Math.max(0, Math.floor((grid.scrollTop - PAD_TOP) / step) - MARGIN_ROWS);
+    var lastRow = Math.floor((grid.scrollTop + layout.view) / step) + MARGIN_ROWS;
+    var from = firstRow * layout.columns, to = Math.min(n, (lastRow + 1) * layout.columns);
+    Object.keys(tiles).forEach(function (k) { if (k < from || k >= to) recycle(k); });
+    var next = canvas.firstChild;
+    for (var i = from; i < to; i++) {
+      var tile = tiles[i] || (tiles[i] = spare.pop() || newTile());
+      if (tile.index !== i) fill(tile, i);
+      if (tile === next) next = next.nextSibling;
+      else canvas.insertBefore(tile, next);
+    }
+  }
+
+  // The list shown changed: every tile is drawn anew, from the top unless only the order moved.
+  function redrawGrid(keepScroll) {
+    Object.keys(tiles).forEach(recycle);
+    measure();
+    if (!keepScroll) $('grid').scrollTop = 0;
+    drawView();
+  }
+
+  function renderItems(keepScroll) {
+    ui.updateShown();
+    var searching = ui.searching(), mostUsed = ui.showingMostUsed();
     $('menu-title').textContent = searching ? '搜索：' + state.query : mostUsed ? '常用' : (state.current || '没有分类');
     $('count').textContent = state.shown.length ? state.shown.length + ' 项' : '';
     $('empty').hidden = state.shown.length > 0;
     $('empty').querySelector('.empty-title').textContent =
       searching ? '没有找到匹配的项目' : mostUsed ? '还没有启动过项目' : '这里还没有项目';
     $('empty').querySelector('.empty-hint').textContent = mostUsed ? '启动过的项目按次数排在这里，最常用的在前。' : emptyHint;
-    state.shown.forEach(function (item, index) {
-      var tile = el('div', 'item' + (index === state.selected ? ' selected' : ''));
-      tile.setAttribute('role', 'option');
-      tile.title = item.name + '\n' + (item.route || '') + (item.exec || '');
-      var img = el('img', 'icon' + (item.webpage === '1' ? ' web' : ''));
-      img.alt = '';
-      img.src = 'icons/icon-' + encodeURIComponent(item.icon) + '.png';
-      img.onerror = function () { img.onerror = null; img.classList.add('missing'); img.src = letterIcon(item); };
-      tile.appendChild(img);
-      tile.appendChild(el('div', 'label', item.name));
-      if (searching || mostUsed) tile.appendChild(el('div', 'where', item.className));
-      tile.onclick = function () { select(index); };
-      tile.ondblclick = function () { ui.run(item); };
-      tile.oncontextmenu = function (e) { e.preventDefault(); select(index); ui.itemPopup(item, e.clientX, e.clientY); };
-      grid.appendChild(tile);
-    });
+    redrawGrid(keepScroll === true);
   }
 
-  function render() {
+  // Both lists anew; the grid scrolled to the top when another list of items shows.
+  function render(fromTop) {
     renderMenus();
-    renderItems();
+    renderItems(fromTop !== true);
   }
 
+  // Selects shown item `index` and scrolls it into view.
   function select(index) {
-    state.selected = index;
-    var tiles = $('grid').children;
-    for (var i = 0; i < tiles.length; i++) tiles[i].classList.toggle('selected', i === index);
-    if (tiles[index]) tiles[index].scrollIntoView({ block: 'nearest' });
+    var old = tiles[state.selected];
+    ui.setSelected(index);
+    if (old) old.classList.remove('selected');
+    if (index >= 0) {
+      var grid = $('grid');
+      var top = rowTop(Math.floor(index / layout.columns)), bottom = top + ROW;
+      if (top - PAD_TOP < grid.scrollTop) grid.scrollTop = top - PAD_TOP;
+      else if (bottom + PAD_BOTTOM > grid.scrollTop + layout.view) grid.scrollTop = bottom + PAD_BOTTOM - layout.view;
+    }
+    drawView();
+    if (tiles[index]) tiles[index].classList.add('selected');
+  }
+
+  // The tile of an element in the grid, and the shown item it carries.
+  function shownAt(target) {
+    var tile = target.closest ? target.closest('.item') : null;
+    return tile && tile.index >= 0 ? tile.index : -1;
+  }
+
+  // The grid's pointer input, once for all tiles.
+  function wireGrid() {
+    var grid = $('grid');
+    grid.addEventListener('scroll', drawView);
+    grid.addEventListener('click', function (e) {
+      var i = shownAt(e.target);
+      if (i >= 0) select(i);
+    });
+    grid.addEventListener('dblclick', function (e) {
+      var i = shownAt(e.target);
+      if (i >= 0) ui.run(state.shown[i]);
+    });
+    grid.addEventListener('contextmenu', function (e) {
+      var i = shownAt(e.target);
+      if (i < 0) return;
+      e.preventDefault();
+      select(i);
+      ui.itemPopup(state.shown[i], e.clientX, e.clientY);
+    });
+    window.addEventListener('resize', function () { redrawGrid(true); });
   }
 
   ui.el = el;
@@ -100,4 +226,7 @@
   ui.renderMenus = renderMenus;
   ui.renderItems = renderItems;
   ui.select = select;
+  ui.wireGrid = wireGrid;
+  ui.columns = function () { return layout.columns; };
+  ui.rowsInView = function () { return Math.max(1, Math.floor(layout.view / (ROW + GAP))); };
 })(window.ui = window.ui || {});

@@ -1,23 +1,19 @@
-// Keyboard and pointer input, and the start of the page: arrow keys, Enter, Delete and F2 on
-// the item grid, Escape and Ctrl+F anywhere, the title bar dragging the window, the window
-// buttons, the native hotkey's call; then the page's first load. Loaded last: every other
-// script has filled `ui`.
+// Keyboard and pointer input, and the start of the page: arrow keys, Page Up and Down, Home,
+// End, Enter, Delete and F2 on the item grid, Enter and arrow down in the search box, Escape,
+// Ctrl+F and typing anywhere, the title bar dragging the window, the window buttons, the
+// native hotkey's call; then the page's first load, and the pinyin library after it. Loaded
+// last: every other script has filled `ui`.
 (function (ui) {
   'use strict';
 
   var state = ui.state, $ = ui.$, call = ui.call, select = ui.select;
 
-  function columns() {
-    var grid = $('grid');
-    var first = grid.children[0];
-    if (!first) return 1;
-    return Math.max(1, Math.round(grid.clientWidth / (first.offsetWidth + 6)));
-  }
-
   function onGridKey(e) {
     var n = state.shown.length;
     var item = state.shown[state.selected];
-    var step = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -columns(), ArrowDown: columns() }[e.key];
+    var page = ui.columns() * ui.rowsInView();
+    var step = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -ui.columns(), ArrowDown: ui.columns(), PageUp: -page,
+                 PageDown: page, Home: -n, End: n }[e.key];
     if (step && n) {
       e.preventDefault();
       select(state.selected < 0 ? 0 : Math.min(n - 1, Math.max(0, state.selected + step)));
@@ -34,13 +30,44 @@
     if (e.key === 'Escape') {
       if (!$('dialog-layer').hidden) { ui.closeDialog(); return; }
       if (!$('menu-popup').hidden) { ui.closePopup(); return; }
-      if (state.query) { $('search').value = ''; state.query = ''; ui.render(); return; }
+      if (state.query) { ui.setQuery(''); ui.renderItems(); return; }
     }
     if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'f') {
       e.preventDefault();
       $('search').focus();
       $('search').select();
+    } else if (e.key.length === 1 && e.key !== ' ' && !e.ctrlKey && !e.altKey && !e.metaKey &&
+               $('dialog-layer').hidden && !/^(INPUT|TEXTAREA)$/.test(document.activeElement.tagName)) {
+      $('search').focus();  // typing anywhere searches: the key goes on to the box
     }
+  }
+
+  // Enter in the search box starts the selected hit, else the first; arrow down moves into
+  // the hits.
+  function onSearchKey(e) {
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      if (!state.shown.length) return;
+      if (state.selected < 0) select(0);
+      ui.run(state.shown[state.selected]);
+    } else if (e.key === 'ArrowDown') {
+      e.preventDefault();
+      $('grid').focus();
+      if (state.selected < 0 && state.shown.length) select(0);
+    }
+  }
+
+  // The pinyin library is large: it is added once the page has drawn, and the search picks
+  // it up (redrawing the hits of a search already typed).
+  function loadPinyin() {
+    var script = document.createElement('script');
+    script.src = 'vendor/pinyin-pro.js';
+    script.onload = function () {
+      if (!window.pinyinPro) return;
+      ui.usePinyin(window.pinyinPro);
+      if (ui.searching()) ui.renderItems();
+    };
+    document.body.appendChild(script);
   }
 
   // Dragging the title bar moves the window by the pointer's movement.
@@ -59,17 +86,11 @@
     document.addEventListener('mouseup', function () { dragging = false; });
   }
 
-  function windowCommand(fnName) {
-    try { call('Window', fnName); } catch (e) { ui.toast(String(e.message || e)); }
-  }
+  function windowCommand(fnName) { ui.attempt('Window', fnName); }
 
   function start() {
-    try {
-      call('Window', 'init', { title: 'Vantrell', left: 'auto', top: 'auto', width: '760', height: '480' });
-      call('Drag', 'registerCallback', { callback: 'vantrellDrop' });
-    } catch (e) {
-      ui.toast(String(e.message || e));
-    }
+    if (ui.attempt('Window', 'init', { title: 'Vantrell', left: 'auto', top: 'auto', width: '760', height: '480' }) !== undefined)
+      ui.attempt('Drag', 'registerCallback', { callback: 'vantrellDrop' });
     dragWindow();
     $('btn-settings').onclick = ui.editSettings;
     $('btn-min').onclick = function () { windowCommand('min'); };
@@ -78,11 +99,10 @@
     $('view-most-used').onclick = ui.selectMostUsed;
     $('btn-add-menu').onclick = ui.addMenu;
     $('btn-add-web').onclick = ui.addWebPage;
-    $('search').oninput = function () { state.query = this.value.trim(); state.selected = -1; ui.renderItems(); };
-    $('search').onkeydown = function (e) {
-      if (e.key === 'ArrowDown' || e.key === 'Enter') { e.preventDefault(); $('grid').focus(); if (state.selected < 0) select(0); }
-    };
+    $('search').oninput = function () { ui.setQuery(this.value); ui.renderItems(); };
+    $('search').onkeydown = onSearchKey;
     $('grid').onkeydown = onGridKey;
+    ui.wireGrid();
     $('dialog').onsubmit = function (e) { e.preventDefault(); ui.submitDialog(); };
     $('dialog-cancel').onclick = ui.closeDialog;
     document.addEventListener('keydown', onKey);
@@ -92,6 +112,8 @@
     ui.reload();
     $('grid').focus();
     tellHotkeyProblem();
+    if (document.readyState === 'complete') setTimeout(loadPinyin, 0);
+    else window.addEventListener('load', function () { setTimeout(loadPinyin, 0); });
   }
 
   // A hotkey the program could not have at its start is told once; the native side keeps it

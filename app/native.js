@@ -1,6 +1,7 @@
 // The page's side of the native bridge: the one native function $call (a request text in,
-// a reply envelope out), write commands whose "error" answer is told to the user, and the
-// reload of both lists from the native store, after which the page redraws.
+// a reply envelope out), calls whose failure is told to the user, write commands whose
+// "error" answer is told too, and the reload of both lists from the native store, after
+// which the page redraws.
 (function (ui) {
   'use strict';
 
@@ -12,15 +13,21 @@
     return reply.data;
   }
 
+  // A call whose failure to reach the native side is told to the user: its answer, or
+  // `undefined` when it failed.
+  function attempt(className, fnName, params, prefix) {
+    try {
+      return call(className, fnName, params);
+    } catch (e) {
+      ui.toast((prefix || '') + String(e.message || e));
+      return undefined;
+    }
+  }
+
   // Runs a write command; an "error" answer is told to the user.
   function write(fnName, params, failure) {
-    var answer;
-    try {
-      answer = call('DB', fnName, params);
-    } catch (e) {
-      ui.toast(String(e.message || e));
-      return false;
-    }
+    var answer = attempt('DB', fnName, params);
+    if (answer === undefined) return false;
     if (answer === 'error') {
       ui.toast(failure || '操作失败');
       return false;
@@ -29,21 +36,14 @@
   }
 
   function reload() {
-    var state = ui.state;
-    try {
-      var menus = call('DB', 'getMenuList');
-      var items = call('DB', 'getItemList');
-      state.menus = (menus && menus.menuList) || [];
-      state.items = (items && items.itemList) || [];
-    } catch (e) {
-      ui.toast('读取数据失败：' + (e.message || e));
-    }
-    var names = state.menus.map(function (m) { return m.className; });
-    if (names.indexOf(state.current) < 0) state.current = names.length ? names[0] : null;
+    var menus = attempt('DB', 'getMenuList', null, '读取数据失败：');
+    var items = menus === undefined ? undefined : attempt('DB', 'getItemList', null, '读取数据失败：');
+    if (items !== undefined) ui.setLists((menus && menus.menuList) || [], (items && items.itemList) || []);
     ui.render();
   }
 
   ui.call = call;
+  ui.attempt = attempt;
   ui.write = write;
   ui.reload = reload;
 })(window.ui = window.ui || {});

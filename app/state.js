@@ -1,25 +1,79 @@
 // What the page keeps between redraws: the lists last read from the native store, the
-// selected category or the "常用" view, the search text and the selected item; and the
-// questions asked of them. Everything lasting lives in the native store.
+// search index over the items, the selected category or the "常用" view, the search text, the
+// items shown and the selected one; and the questions asked of them. Every change of that
+// state is made by a function of this file, so a reader finds here all that can change it.
+// Everything lasting lives in the native store.
 (function (ui) {
   'use strict';
 
   var state = {
     menus: [],       // [{className}], in stored order
     items: [],       // every item of every category
+    index: [],       // the search entries of the items (search.js)
     current: null,   // the selected category's name; kept while "常用" shows, for new items
     mostUsed: false, // "常用" shows: the most-started items of every category
     query: '',
-    selected: -1,    // index into the items shown
-    shown: []
+    shown: [],       // the items drawn, in order
+    marks: [],       // for a search: the ranges of each shown name that matched
+    selected: -1     // index into the items shown
   };
   var $ = function (id) { return document.getElementById(id); };
+
+  // Pinyin readings of one character, from the pinyin library once it has loaded (it loads
+  // after the first paint); until then names are found by their own characters only.
+  var readingsOf = null;
+  var entries = {};  // search entries by what they are made of, kept across reloads
+
+  function entryKey(item) { return [item.name, item.exec, item.route, readingsOf ? 1 : 0].join('\u0000'); }
+
+  // The index follows the items: entries of unchanged items are kept, so a reload after one
+  // added, edited or removed item costs one new entry, not thousands.
+  function indexItems() {
+    var kept = {};
+    state.index = state.items.map(function (item) {
+      var key = entryKey(item);
+      var entry = entries[key] || ui.indexEntry(item, readingsOf);
+      entry.item = item;
+      kept[key] = entry;
+      return entry;
+    });
+    entries = kept;
+  }
+
+  function usePinyin(library) {
+    var cache = {};
+    readingsOf = function (ch) {
+      if (!/[\u3400-\u9fff\uf900-\ufaff]/.test(ch)) return null;
+      if (!cache.hasOwnProperty(ch)) cache[ch] = library.polyphonic(ch, { toneType: 'none', type: 'array' })[0] || [];
+      return cache[ch];
+    };
+    indexItems();
+  }
+
+  // --- the lists ---
+
+  function setLists(menus, items) {
+    state.menus = menus;
+    state.items = items;
+    indexItems();
+    var names = menuNames();
+    if (names.indexOf(state.current) < 0) state.current = names.length ? names[0] : null;
+  }
+
+  // A start was counted: the page's copy follows at once, without a reload.
+  function countStart(name) {
+    state.items.forEach(function (it) { if (it.name === name) it.execNum = ui.uses(it) + 1; });
+  }
 
   function itemsOf(menu) {
     return state.items.filter(function (it) { return it.className === menu; });
   }
 
   function menuNames() { return state.menus.map(function (m) { return m.className; }); }
+
+  // --- what is shown ---
+
+  function setCurrent(name) { state.current = name; }
 
   function selectMenu(name) {
     state.current = name;
@@ -28,18 +82,59 @@
 
   function selectMostUsed() { show(true); }
 
+  // A new or moved item is shown where it went.
+  function leaveMostUsed() { state.mostUsed = false; }
+
   function show(mostUsed) {
     state.mostUsed = mostUsed;
     state.selected = -1;
-    if (state.query) { state.query = ''; $('search').value = ''; }
-    ui.render();
+    if (state.query) setQuery('');
+    ui.render(true);
   }
+
+  // The search box's text; the box itself follows when the page changes it.
+  function setQuery(text) {
+    state.query = text.trim();
+    state.selected = -1;
+    if ($('search').value.trim() !== state.query) $('search').value = text;
+  }
+
+  // Works out the items shown: the search's hits, best first; the most-started items; or
+  // the selected category's items.
+  function updateShown() {
+    state.marks = [];
+    if (state.query) {
+      var hits = ui.search(state.index, state.query);
+      state.shown = hits.map(function (h) { return h.item; });
+      state.marks = hits.map(function (h) { return h.marks; });
+    } else if (state.mostUsed) {
+      state.shown = ui.mostUsed(state.items, ui.mostUsedLimit);
+    } else {
+      state.shown = itemsOf(state.current);
+    }
+    if (state.selected >= state.shown.length) state.selected = state.shown.length - 1;
+  }
+
+  function setSelected(index) { state.selected = index; }
+
+  function searching() { return state.query !== ''; }
+  function showingMostUsed() { return !searching() && state.mostUsed; }
 
   ui.state = state;
   ui.$ = $;
+  ui.usePinyin = usePinyin;
+  ui.setLists = setLists;
+  ui.countStart = countStart;
   ui.itemsOf = itemsOf;
   ui.menuNames = menuNames;
+  ui.setCurrent = setCurrent;
   ui.selectMenu = selectMenu;
   ui.selectMostUsed = selectMostUsed;
+  ui.leaveMostUsed = leaveMostUsed;
+  ui.setQuery = setQuery;
+  ui.updateShown = updateShown;
+  ui.setSelected = setSelected;
+  ui.searching = searching;
+  ui.showingMostUsed = showingMostUsed;
   ui.mostUsedLimit = 20;
 })(window.ui = window.ui || {});

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows zip, made by scripts/package from this build's stage: it lists exactly its
-# files (the read-me, the program, SQLite, the page with its empty icons folder) and none of
-# the stand-in host libraries the stage carries; what it holds is the build's own program
-# for MACHINE (i386 in the shipped 32-bit build, amd64 in the win64 test build) and the
-# SQLite the build loads; the read-me has Windows line ends and names the host library.
+# files (the read-me, the program, SQLite, the page with its empty icons folder and its pinyin
+# library) and none of the stand-in host libraries the stage carries; what it holds is the
+# build's own program for MACHINE (i386 in the shipped 32-bit build, amd64 in the win64 test
+# build) and the SQLite the build loads; the read-me has Windows line ends and names the host library.
 # Usage: package_zip_test.sh WORKDIR SOURCEDIR STAGEDIR SQLITE_DLL MACHINE
 set -u
 work=$1 root=$2 stage=$3 sqlite=$4 machine=$5
@@ -12,7 +12,7 @@ rm -rf "$work" && mkdir -p "$work"
 
 "$root/scripts/package" --from "$stage" --out "$work" win32 >/dev/null || { echo "FAIL scripts/package"; exit 1; }
 zip=$work/vantrell-win32.zip
-expected=$( { printf '%s\n' README.txt Vantrell.exe sqlite3.dll App/ App/icons/
+expected=$( { printf '%s\n' README.txt Vantrell.exe sqlite3.dll App/ App/icons/ App/vendor/ App/vendor/pinyin-pro.js
               (cd "$root/app" && find . -mindepth 1 -type d -printf 'App/%P/\n' -o -type f -printf 'App/%P\n'); } | LC_ALL=C sort)
 check "the zip lists exactly its files" "$expected" "$(unzip -Z1 "$zip" | LC_ALL=C sort)"
 check "the zip is sound" "0" "$(unzip -tq "$zip" >/dev/null 2>&1; echo $?)"

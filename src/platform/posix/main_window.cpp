@@ -256,6 +256,7 @@ void screenSize(int& width, int& height) {
 void hideSplash() {
   onThread([] {
     if (state.splash) gtk_widget_hide(state.splash);
+    if (state.window) focusBrowser();  // the page shows: what the user types goes to it
   });
 }
 

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Find by typing in the shipped program on the WebKitGTK host, with an empty store and with
+# 1,000 and 10,000 items (mixed Chinese and Latin names, half of them with icon files): start
+# to page loaded, and per keystroke of a fixed query list (search_bench.js) the input
+# handler's own work and the time until the results are on screen. Each figure is the median
+# over ROUNDS starts (3 unless SEARCH_BENCH_ROUNDS says otherwise). Given two stage folders
+# (say, before and after a change), their runs alternate, so both are measured in one run.
+# Usage: bench/search_bench.sh [STAGEDIR [STAGEDIR2]]   (needs a display; run under xvfb-run otherwise)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+stages=("${@:-build/linux/stage}")
+rounds=${SEARCH_BENCH_ROUNDS:-3}
+limit=${SEARCH_BENCH_LIMIT:-120}  # seconds one start may take before it counts as unfinished
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+descendants() {
+  local kids
+  kids=$(awk -v p="$1" '$4==p{print $1}' /proc/[0-9]*/stat 2>/dev/null)
+  for k in $kids; do echo "$k"; descendants "$k"; done
+}
+
+# A program folder of stage $1 holding $2 items, in $3.
+prepare() {
+  local stage=$1 count=$2 dir=$3
+  rm -rf "$dir" && cp -r "$stage" "$dir"
+  rm -rf "$dir/Bin" "$dir/Cef3-Library/Data" "$dir/Cef3-Library/Cache"
+  "$dir/vantrell-call" --dir "$dir" '{"className":"DB","fnName":"getMenuList"}' > /dev/null
+  [ "$count" -gt 0 ] || return 0
+  sqlite3 "$dir/Bin/Data.db" "
+    insert into itemList (name, param, route, exec, className, execNum, icon, webpage)
+      with recursive n(i) as (select 1 union all select i + 1 from n where i < $count)
+      select (case i % 10 when 0 then '微信' when 1 then '重庆银行' when 2 then 'Visual Studio Code'
+                when 3 then '记事本' when 4 then 'Google Chrome' when 5 then '网易云音乐' when 6 then 'Tool'
+                when 7 then '计算器' when 8 then '文档编辑器' else 'Écran' end) || ' ' || i,
+             '', '/usr/bin/', 'true', '本地游戏', cast(i % 7 as text), cast(i as text), '假' from n;"
+  local i
+  for ((i = 2; i <= count; i += 2)); do cp "$dir/App/img/logo.png" "$dir/App/icons/icon-$i.png"; done
+}
+
+# One start of program folder $1: "load-ms handler-ms painted-ms", or "-" for what did not finish.
+measure() {
+  local dir=$1 out=$work/out t0 t1 pid loaded=- line children
+  mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+  : > "$out"
+  t0=${EPOCHREALTIME/./}
+  exec 3< <(XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$here/search_bench.js" \
+            timeout "$limit" "$dir/Vantrell" 2>&1)
+  pid=$!
+  while IFS= read -r line <&3; do
+    echo "$line" >> "$out"
+    case $line in
+      *'BENCH loaded'*) t1=${EPOCHREALTIME/./}; loaded=$(( (t1 - t0) / 1000 )) ;;
+      *'BENCH done'*) break ;;
+    esac
+  done
+  children=$(descendants "$pid")
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  exec 3<&-
+  for c in $children; do kill "$c" 2>/dev/null; while [ -e "/proc/$c" ]; do sleep 0.02; done; done
+  echo "$loaded $(sed -n 's/.*BENCH handler-median-ms //p' "$out" | head -n 1 | grep . || echo -)" \
+       "$(sed -n 's/.*BENCH painted-median-ms //p' "$out" | head -n 1 | grep . || echo -)"
+}
+
+median() { tr ' ' '\n' | grep -v '^-$' | sort -n | awk '{a[NR]=$1} END{if(!NR){print "-"; exit}
+  m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; print m}'; }
+
+for count in 0 1000 10000; do
+  for s in "${!stages[@]}"; do prepare "${stages[$s]}" "$count" "$work/prog$s"; : > "$work/figures$s"; done
+  for _ in $(seq "$rounds"); do
+    for s in "${!stages[@]}"; do measure "$work/prog$s" >> "$work/figures$s"; done
+  done
+  for s in "${!stages[@]}"; do
+    f=$work/figures$s
+    printf '%-40s %6s items: loaded %6s ms, keystroke handler %5s ms, keystroke to screen %5s ms (medians of %s)\n' \
+      "${stages[$s]}" "$count" "$(cut -d' ' -f1 "$f" | xargs | median)" "$(cut -d' ' -f2 "$f" | xargs | median)" \
+      "$(cut -d' ' -f3 "$f" | xargs | median)" "$rounds"
+  done
+done

@@ -1,0 +1,37 @@
+// Runs in the shipped page (see search_test.sh) over a store of 10,000 items, and reports
+// what it sees on the console, one "REPORT" line per fact, as the shell types into the window.
+(function () {
+  function report(text) { console.log('REPORT ' + text); }
+  var ui = window.ui, state = ui.state, grid = document.getElementById('grid');
+  function tilesInDom() { return Array.prototype.slice.call(document.querySelectorAll('#grid .item')); }
+  function wechat() { return state.items.filter(function (it) { return it.name === '微信'; })[0]; }
+  report('items ' + state.items.length + ' shown ' + state.shown.length);
+  report('tiles ' + (tilesInDom().length < 300 ? 'few' : tilesInDom().length));
+
+  var step = 'pinyin';
+  var poll = setInterval(function () {
+    if (step === 'pinyin' && window.pinyinPro) {
+      step = 'typed';
+      report('ready');
+    } else if (step === 'typed' && state.query === 'wx') {
+      step = 'started';
+      var first = tilesInDom().filter(function (t) { return t.index === 0; })[0];
+      var marked = first ? Array.prototype.map.call(first.querySelectorAll('.label mark'), function (m) {
+        return m.textContent;
+      }).join('') : '';
+      report('first ' + (first ? first.querySelector('.label').textContent : 'none') + ' marked ' + marked);
+    } else if (step === 'started' && ui.uses(wechat()) > 0) {
+      step = 'last';
+      report('started ' + ui.uses(wechat()));
+    } else if (step === 'last' && !state.query && state.shown.length > 9000 && state.selected === state.shown.length - 1) {
+      clearInterval(poll);
+      var tile = tilesInDom().filter(function (t) { return t.index === state.selected; })[0];
+      var box = tile && tile.getBoundingClientRect(), view = grid.getBoundingClientRect();
+      report('last ' + (tile ? tile.querySelector('.label').textContent : 'none') + ' ' +
+             (tile && tile.classList.contains('selected') ? 'selected' : 'unselected') + ' ' +
+             (box && box.top >= view.top && box.bottom <= view.bottom ? 'in view' : 'out of view'));
+      report('tiles after scrolling ' + (tilesInDom().length < 300 ? 'few' : tilesInDom().length));
+      report('done');
+    }
+  }, 50);
+})();

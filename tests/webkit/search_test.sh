@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Find by typing, end to end on the WebKitGTK host with 10,000 items: only the tiles in view
+# exist; typing "wx" (real key presses, into the window, without clicking the search box)
+# shows 微信 first with what matched marked; Enter starts it (a small tool logs the start) and
+# its count goes up in Bin/Data.db; Escape, arrow down and End select the last item, which is
+# scrolled into view.
+# Usage: search_test.sh WORKDIR STAGEDIR   (run inside an X session with a WM)
+set -u
+work=$1 stage=$2
+. "$(dirname "$0")/../checks.sh"
+rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
+rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
+mkdir -p "$work/tools" "$work/runtime" && chmod 700 "$work/runtime"
+started="$work/started.log"
+printf '#!/bin/sh\necho "$1" >> "%s"\n' "$started" > "$work/tools/count.sh"
+chmod +x "$work/tools/count.sh"
+
+# The store: 微信 among 9,999 others of mixed Chinese and Latin names, and a last one.
+"$work/prog/vantrell-call" --dir "$work/prog" '{"className":"DB","fnName":"getMenuList"}' > /dev/null
+db="$work/prog/Bin/Data.db"
+sqlite3 "$db" "
+insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
+  ('微信', 'wx', '$work/tools/', 'count.sh', '本地游戏', '0', '1', '假');
+insert into itemList (name, param, route, exec, className, execNum, icon, webpage)
+  with recursive n(i) as (select 1 union all select i + 1 from n where i < 9998)
+  select case i % 3 when 0 then '工具 ' || i when 1 then 'Tool ' || i else '文档编辑 ' || i end,
+         '', '/usr/bin/', 'true', '本地游戏', '0', cast(i + 1 as text), '假' from n;
+insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
+  ('最后一项', '', '/usr/bin/', 'true', '本地游戏', '0', '10000', '假');"
+
+out="$work/stdout"
+XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(dirname "$0")/search_test.js" \
+  "$work/prog/Vantrell" > "$out" 2>&1 &
+program=$!
+waitfor() { for _ in $(seq 150); do grep -q "REPORT $1" "$out" 2>/dev/null && return; sleep 0.2; done; }
+waitfor ready
+wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool type --delay 80 wx
+waitfor first
+xdotool key Return
+waitfor started
+xdotool key Escape
+sleep 0.3
+xdotool key Down End
+waitfor done
+kill "$program" 2>/dev/null
+wait "$program" 2>/dev/null
+
+report() { sed -n "s/.*REPORT $1 //p" "$out" | head -n 1; }
+check "10,000 items loaded" "10000 shown 10000" "$(report items)"
+check "only the tiles in view exist" "few" "$(report tiles)"
+check "typing wx finds 微信 first, both characters marked" "微信 marked 微信" "$(report first)"
+check "Enter started it" "wx" "$(cat "$started" 2>/dev/null)"
+check "its count went up" "1 1" "$(report started) $(sqlite3 "$db" "select execNum from itemList where name = '微信'")"
+check "End selects the last item, scrolled into view" "最后一项 selected in view" "$(report last)"
+check "scrolled far, still only the tiles in view" "few" "$(report 'tiles after scrolling')"
+exit $fail
