@@ -69,14 +69,18 @@
 
   // --- the virtual grid ---
 
+  // Reads the grid's size: before anything is written, so that reading costs no layout work.
   function measure() {
     var grid = $('grid');
     var inner = Math.max(TILE_MIN, grid.clientWidth - 2 * PAD_X);
     layout.columns = Math.max(1, Math.floor((inner + GAP) / (TILE_MIN + GAP)));
     layout.width = (inner - GAP * (layout.columns - 1)) / layout.columns;
     layout.view = grid.clientHeight;
+  }
+
+  function sizeCanvas() {
     var rows = Math.ceil(state.shown.length / layout.columns);
-    $('grid-canvas').style.height = (rows ? PAD_TOP + rows * (ROW + GAP) - GAP + PAD_BOTTOM : 0) + 'px';
+    set($('grid-canvas').style, 'height', (rows ? PAD_TOP + rows * (ROW + GAP) - GAP + PAD_BOTTOM : 0) + 'px');
   }
 
   function rowTop(row) { return PAD_TOP + row * (ROW + GAP); }
@@ -86,6 +90,7 @@
     tile.setAttribute('role', 'option');
     var img = el('img', 'icon');
     img.alt = '';
+    img.loading = 'lazy';  // icons come after the page is up, never holding up its load
     img.onerror = function () {
       var item = state.shown[tile.index];
       if (!item || img.getAttribute('src') !== iconFile(item)) return;  // the tile moved on meanwhile
@@ -103,28 +108,39 @@
 
   // Puts shown item `index` on `tile`: place, picture, name (matched parts marked, as text
   // nodes), category where items of several categories show.
+  // Only what differs is written: a keystroke refills the tiles in place, and each write
+  // would cost layout work.
   function fill(tile, index) {
     var item = state.shown[index];
     var column = index % layout.columns, row = (index - column) / layout.columns;
     tile.index = index;
-    tile.style.left = (PAD_X + column * (layout.width + GAP)) + 'px';
-    tile.style.top = rowTop(row) + 'px';
-    tile.style.width = layout.width + 'px';
-    tile.className = 'item' + (index === state.selected ? ' selected' : '');
-    tile.title = item.name + '\n' + (item.route || '') + (item.exec || '');
+    set(tile.style, 'left', (PAD_X + column * (layout.width + GAP)) + 'px');
+    set(tile.style, 'top', rowTop(row) + 'px');
+    set(tile.style, 'width', layout.width + 'px');
+    set(tile, 'className', 'item' + (index === state.selected ? ' selected' : ''));
+    set(tile, 'title', item.name + '\n' + (item.route || '') + (item.exec || ''));
     var img = tile.firstChild;
     var lost = missing[item.icon] === true;
     var src = lost ? letterIcon(item) : iconFile(item);
-    img.className = 'icon' + (item.webpage === '1' ? ' web' : '') + (lost ? ' missing' : '');
+    set(img, 'className', 'icon' + (item.webpage === '1' ? ' web' : '') + (lost ? ' missing' : ''));
     if (img.getAttribute('src') !== src) img.src = src;
     var label = img.nextSibling;
-    label.textContent = '';
-    ui.highlight(item.name, state.marks[index] || []).forEach(function (part) {
-      label.appendChild(part.hit ? el('mark', '', part.text) : document.createTextNode(part.text));
-    });
+    var parts = ui.highlight(item.name, state.hits.length ? state.hits[index].marks : []);
+    var drawn = JSON.stringify(parts);
+    if (label.drawn !== drawn) {
+      label.drawn = drawn;
+      label.textContent = '';
+      parts.forEach(function (part) {
+        label.appendChild(part.hit ? el('mark', '', part.text) : document.createTextNode(part.text));
+      });
+    }
     var where = label.nextSibling;
-    where.textContent = ui.searching() || ui.showingMostUsed() ? item.className : '';
-    where.hidden = !where.textContent;
+    set(where, 'textContent', ui.searching() || ui.showingMostUsed() ? item.className : '');
+    set(where, 'hidden', !where.textContent);
+  }
+
+  function set(object, key, value) {
+    if (object[key] !== value) object[key] = value;
   }
 
   function recycle(index) {
@@ -152,23 +168,25 @@
     }
   }
 
-  // The list shown changed: every tile is drawn anew, from the top unless only the order moved.
+  // The list shown changed: every tile is filled anew where it stands, from the top of the
+  // list unless only its order moved.
   function redrawGrid(keepScroll) {
-    Object.keys(tiles).forEach(recycle);
-    measure();
+    sizeCanvas();
     if (!keepScroll) $('grid').scrollTop = 0;
+    Object.keys(tiles).forEach(function (k) { tiles[k].index = -1; });
     drawView();
   }
 
   function renderItems(keepScroll) {
+    measure();
     ui.updateShown();
     var searching = ui.searching(), mostUsed = ui.showingMostUsed();
-    $('menu-title').textContent = searching ? '搜索：' + state.query : mostUsed ? '常用' : (state.current || '没有分类');
-    $('count').textContent = state.shown.length ? state.shown.length + ' 项' : '';
-    $('empty').hidden = state.shown.length > 0;
-    $('empty').querySelector('.empty-title').textContent =
-      searching ? '没有找到匹配的项目' : mostUsed ? '还没有启动过项目' : '这里还没有项目';
-    $('empty').querySelector('.empty-hint').textContent = mostUsed ? '启动过的项目按次数排在这里，最常用的在前。' : emptyHint;
+    set($('menu-title'), 'textContent', searching ? '搜索：' + state.query : mostUsed ? '常用' : (state.current || '没有分类'));
+    set($('count'), 'textContent', state.shown.length ? state.shown.length + ' 项' : '');
+    set($('empty'), 'hidden', state.shown.length > 0);
+    set($('empty').querySelector('.empty-title'), 'textContent',
+      searching ? '没有找到匹配的项目' : mostUsed ? '还没有启动过项目' : '这里还没有项目');
+    set($('empty').querySelector('.empty-hint'), 'textContent', mostUsed ? '启动过的项目按次数排在这里，最常用的在前。' : emptyHint);
     redrawGrid(keepScroll === true);
   }
 
@@ -218,7 +236,7 @@
       select(i);
       ui.itemPopup(state.shown[i], e.clientX, e.clientY);
     });
-    window.addEventListener('resize', function () { redrawGrid(true); });
+    window.addEventListener('resize', function () { measure(); redrawGrid(true); });
   }
 
   ui.el = el;

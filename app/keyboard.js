@@ -112,8 +112,10 @@
     ui.reload();
     $('grid').focus();
     tellHotkeyProblem();
-    if (document.readyState === 'complete') setTimeout(loadPinyin, 0);
-    else window.addEventListener('load', function () { setTimeout(loadPinyin, 0); });
+    // After the first paint: the search's index, then the pinyin library.
+    function afterPaint() { setTimeout(function () { ui.prepareSearch(); loadPinyin(); }, 0); }
+    if (document.readyState === 'complete') afterPaint();
+    else window.addEventListener('load', afterPaint);
   }
 
   // A hotkey the program could not have at its start is told once; the native side keeps it

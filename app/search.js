@@ -254,39 +254,51 @@
   }
 
   // Whether tokens t, t+1, ... can consume q from p to its end, each a non-empty prefix of
-  // one of its alternatives. memo[t * (n + 1) + p]: the length token t consumes on a way that
-  // succeeds, 0 when there is none; each (token, position) is worked out once.
-  function consume(entry, q, memo, t, p) {
+  // one of its alternatives. memo[t * (n + 1) + p], valid where stamp[...] is this match's
+  // generation: the length token t consumes on a way that succeeds, 0 when there is none; each
+  // (token, position) is worked out once. The two arrays serve every entry: a keystroke over
+  // thousands of items allocates none.
+  var memo = [], stamp = [], generation = 0;
+  function consume(entry, q, t, p) {
     var tokens = entry.tokens, n = q.length, b = t * SIZE;
     if (p === n) return true;
     if (b >= tokens.length || tokens[b + REACH] < n - p) return false;
     var key = t * (n + 1) + p;
-    if (memo[key] !== undefined) return memo[key] > 0;
+    if (stamp[key] === generation) return memo[key] > 0;
+    stamp[key] = generation;
     memo[key] = 0;
     var from = tokens[b + FROM], alts = from < 0 ? entry.chars[t] : null;
     for (var a = 0; a < (alts ? alts.length : 1); a++) {
       var k = alts ? common(alts[a], 0, alts[a].length, q, p) : common(entry.name, from, tokens[b + TO], q, p);
       for (; k > 0; k--) {
-        if (consume(entry, q, memo, t + 1, p + k)) { memo[key] = k; return true; }
+        if (consume(entry, q, t + 1, p + k)) { memo[key] = k; return true; }
       }
     }
     return false;
   }
 
+  // The first token from which q is consumed at word and syllable starts, or -1; the memo then
+  // holds the way.
+  function wordStart(entry, q) {
+    var tokens = entry.tokens, n = q.length;
+    if (!tokens.length || tokens[REACH] < n) return -1;
+    generation++;
+    for (var t = 0; t * SIZE < tokens.length && tokens[t * SIZE + REACH] >= n; t++)
+      if (consume(entry, q, t, 0)) return t;
+    return -1;
+  }
+
   // The marks of a match of q at word and syllable starts, or null.
   function wordStarts(entry, q) {
-    var tokens = entry.tokens, n = q.length, memo = [];
-    for (var t = 0; t * SIZE < tokens.length && tokens[t * SIZE + REACH] >= n; t++) {
-      if (!consume(entry, q, memo, t, 0)) continue;
-      var marks = [];
-      for (var p = 0, u = t; p < n; u++) {
-        var k = memo[u * (n + 1) + p], b = u * SIZE, from = tokens[b + FROM];
-        marks.push(from < 0 ? [tokens[b + START], tokens[b + END]] : span(entry, from, from + k));
-        p += k;
-      }
-      return joined(marks);
+    var t = wordStart(entry, q), tokens = entry.tokens, n = q.length;
+    if (t < 0) return null;
+    var marks = [];
+    for (var p = 0, u = t; p < n; u++) {
+      var k = memo[u * (n + 1) + p], b = u * SIZE, from = tokens[b + FROM];
+      marks.push(from < 0 ? [tokens[b + START], tokens[b + END]] : span(entry, from, from + k));
+      p += k;
     }
-    return null;
+    return joined(marks);
   }
 
   // The marks of q's characters found in order in the name, each as early as it can be, or null.
@@ -303,39 +315,107 @@
     return joined(marks);
   }
 
-  // The best match of one entry: { tier, marks, late } or null; `late` puts a hit by file or
-  // folder after the name substrings of its tier.
-  function match(entry, trimmed, packed) {
-    var name = entry.name, at = name.indexOf(trimmed), marks;
-    if (at === 0) return { tier: name.length === trimmed.length ? 0 : 1, marks: [span(entry, 0, trimmed.length)], late: 0 };
-    if (packed.length <= WORD_QUERY_LIMIT && (marks = wordStarts(entry, packed))) return { tier: 2, marks: marks, late: 0 };
-    if (at > 0) return { tier: 3, marks: [span(entry, at, at + trimmed.length)], late: 0 };
-    if (entry.file.indexOf(trimmed) >= 0 || entry.folder.indexOf(trimmed) >= 0) return { tier: 3, marks: [], late: 1 };
-    if ((marks = subsequence(entry, packed))) return { tier: 4, marks: marks, late: 0 };
-    return null;
+  // Whether q's characters lie in order in the name.
+  function inOrder(name, q) {
+    if (q.length > name.length) return false;
+    for (var i = 0, at = 0; i < q.length; i++, at++) {
+      at = name.indexOf(q.charAt(i), at);
+      if (at < 0) return false;
+    }
+    return true;
+  }
+
+  // The tiers of a match, best first; a hit by file or folder comes after the name substrings.
+  var EXACT = 0, PREFIX = 1, WORDS = 2, INSIDE = 3, FILE = 4, ORDER = 5, TIERS = 6;
+
+  // The best tier at which one entry matches, or -1. Only the tier: marks are worked out for
+  // the hits drawn (marksOf), not for thousands of them.
+  function tierOf(entry, trimmed, packed) {
+    var name = entry.name, at = name.indexOf(trimmed);
+    if (at === 0) return name.length === trimmed.length ? EXACT : PREFIX;
+    if (packed.length <= WORD_QUERY_LIMIT && wordStart(entry, packed) >= 0) return WORDS;
+    if (at > 0) return INSIDE;
+    if (entry.file.indexOf(trimmed) >= 0 || entry.folder.indexOf(trimmed) >= 0) return FILE;
+    return inOrder(name, packed) ? ORDER : -1;
+  }
+
+  function marksOf(entry, tier, trimmed, packed) {
+    switch (tier) {
+      case EXACT: case PREFIX: return [span(entry, 0, trimmed.length)];
+      case WORDS: return wordStarts(entry, packed);
+      case INSIDE: var at = entry.name.indexOf(trimmed); return [span(entry, at, at + trimmed.length)];
+      case ORDER: return subsequence(entry, packed);
+      default: return [];
+    }
+  }
+
+  // A hit: its item, its tier (0 exact, 1 prefix, 2 word starts, 3 substring of the name, file
+  // or folder, 4 in order) and, worked out when first read, the marks: the ranges of the item's
+  // name to highlight.
+  function Hit(entry, tier, trimmed, packed) {
+    this.item = entry.item;
+    this.tier = tier >= FILE ? tier - 1 : tier;
+    this.entry = entry;
+    this.rank = tier;
+    this.trimmed = trimmed;
+    this.packed = packed;
+    this.found = null;
+  }
+  Object.defineProperty(Hit.prototype, 'marks', {
+    get: function () {
+      if (!this.found) this.found = marksOf(this.entry, this.rank, this.trimmed, this.packed);
+      return this.found;
+    }
+  });
+
+  // The entries in the order ties are broken: more-started first, then by name, then as
+  // listed. Kept with the index while the counts stay as they were (a start raises the total).
+  function rankOrder(index) {
+    var total = 0, i;
+    for (i = 0; i < index.length; i++) total += uses(index[i].item);
+    var cached = index.rankOrder;
+    if (cached && cached.total === total && cached.order.length === index.length) return cached.order;
+    var keys = index.map(function (entry, at) {
+      var name = entry.item.name == null ? '' : String(entry.item.name);
+      return { at: at, uses: uses(entry.item), name: name };
+    });
+    keys.sort(function (a, b) {
+      return b.uses - a.uses || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0) || a.at - b.at;
+    });
+    var order = keys.map(function (k) { return k.at; });
+    index.rankOrder = { total: total, order: order };
+    index.lastSearch = null;
+    return order;
   }
 
   // The hits of a query, best first: [{ item, tier, marks }], marks being the ranges of the
   // item's name to highlight. A query of nothing but spaces finds nothing: the caller shows
   // the category. Within a tier the more-started items come first, then by name.
+  //
+  // Typing narrows: what a longer query finds, the query it extends found too (a prefix, word
+  // start, substring or in-order match of the longer is one of the shorter). So a keystroke
+  // that extends the last query looks only at the entries the last one found.
   function search(index, query) {
     var q = foldText(query);
     var packed = q.replace(/\s+/g, '');
     if (!packed) return [];
     var trimmed = q.replace(/^\s+|\s+$/g, '');
-    var hits = [];
-    for (var i = 0; i < index.length; i++) {
-      var m = match(index[i], trimmed, packed);
-      if (!m) continue;
-      var item = index[i].item;
-      hits.push({ item: item, tier: m.tier, marks: m.marks, late: m.late, uses: uses(item),
-        name: item.name == null ? '' : String(item.name), at: i });
+    var order = rankOrder(index), last = index.lastSearch;
+    var candidates = last && trimmed.indexOf(last.trimmed) === 0 && packed.indexOf(last.packed) === 0 ? last.found : order;
+    var buckets = [], found = [], t;
+    for (t = 0; t < TIERS; t++) buckets.push([]);
+    for (var i = 0; i < candidates.length; i++) {
+      var at = candidates[i];
+      t = tierOf(index[at], trimmed, packed);
+      if (t < 0) continue;
+      found.push(at);
+      buckets[t].push(at);
     }
-    hits.sort(function (a, b) {
-      return a.tier - b.tier || a.late - b.late || b.uses - a.uses ||
-        (a.name < b.name ? -1 : a.name > b.name ? 1 : 0) || a.at - b.at;
-    });
-    return hits.map(function (h) { return { item: h.item, tier: h.tier, marks: h.marks }; });
+    index.lastSearch = { trimmed: trimmed, packed: packed, found: found };
+    var hits = [];
+    for (t = 0; t < TIERS; t++)
+      for (var k = 0; k < buckets[t].length; k++) hits.push(new Hit(index[buckets[t][k]], t, trimmed, packed));
+    return hits;
   }
 
   // The name cut into parts in order, `hit` telling the parts to highlight; plain text, for

@@ -9,12 +9,12 @@
   var state = {
     menus: [],       // [{className}], in stored order
     items: [],       // every item of every category
-    index: [],       // the search entries of the items (search.js)
+    index: null,     // the search entries of the items (search.js); null until needed
     current: null,   // the selected category's name; kept while "常用" shows, for new items
     mostUsed: false, // "常用" shows: the most-started items of every category
     query: '',
     shown: [],       // the items drawn, in order
-    marks: [],       // for a search: the ranges of each shown name that matched
+    hits: [],        // for a search: the hits shown, with the ranges of each name that matched
     selected: -1     // index into the items shown
   };
   var $ = function (id) { return document.getElementById(id); };
@@ -27,7 +27,8 @@
   function entryKey(item) { return [item.name, item.exec, item.route, readingsOf ? 1 : 0].join('\u0000'); }
 
   // The index follows the items: entries of unchanged items are kept, so a reload after one
-  // added, edited or removed item costs one new entry, not thousands.
+  // added, edited or removed item costs one new entry, not thousands. It is made when first
+  // searched, or once the page has drawn (prepareSearch), never before the first paint.
   function indexItems() {
     var kept = {};
     state.index = state.items.map(function (item) {
@@ -47,7 +48,15 @@
       if (!cache.hasOwnProperty(ch)) cache[ch] = library.polyphonic(ch, { toneType: 'none', type: 'array' })[0] || [];
       return cache[ch];
     };
-    indexItems();
+    state.index = null;
+    prepareSearch();
+  }
+
+  // Makes the index now, and runs one search over it so that the first keystroke finds the
+  // search's code compiled and the order of ties worked out.
+  function prepareSearch() {
+    if (!state.index) indexItems();
+    ui.search(state.index, 'a');
   }
 
   // --- the lists ---
@@ -55,7 +64,7 @@
   function setLists(menus, items) {
     state.menus = menus;
     state.items = items;
-    indexItems();
+    state.index = null;
     var names = menuNames();
     if (names.indexOf(state.current) < 0) state.current = names.length ? names[0] : null;
   }
@@ -102,11 +111,11 @@
   // Works out the items shown: the search's hits, best first; the most-started items; or
   // the selected category's items.
   function updateShown() {
-    state.marks = [];
+    state.hits = [];
     if (state.query) {
-      var hits = ui.search(state.index, state.query);
-      state.shown = hits.map(function (h) { return h.item; });
-      state.marks = hits.map(function (h) { return h.marks; });
+      if (!state.index) indexItems();
+      state.hits = ui.search(state.index, state.query);
+      state.shown = state.hits.map(function (h) { return h.item; });
     } else if (state.mostUsed) {
       state.shown = ui.mostUsed(state.items, ui.mostUsedLimit);
     } else {
@@ -123,6 +132,7 @@
   ui.state = state;
   ui.$ = $;
   ui.usePinyin = usePinyin;
+  ui.prepareSearch = prepareSearch;
   ui.setLists = setLists;
   ui.countStart = countStart;
   ui.itemsOf = itemsOf;
