@@ -76,7 +76,9 @@
 
   function run(item) {
     var params = { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage };
-    if (attempt('Runtime', 'runItem', params, '无法启动：') === undefined) return;
+    var answer = attempt('Runtime', 'runItem', params, '无法启动：');
+    if (answer === undefined) return;
+    if (answer !== 'ok') { toast(String(answer)); return; }  // nothing started: nothing counted
     var name = item.name;
     setTimeout(function () { recordStart(name); }, 0);
   }
@@ -103,8 +105,16 @@
     attempt('Runtime', 'findFile', { name: item.name });
   }
 
+  // The category holding an item of that name, or null.
+  function holderOf(name, except) {
+    var same = state.items.filter(function (it) { return it.name === name && it !== except; })[0];
+    return same ? same.className : null;
+  }
+
   function addItem(item, failure) {
     if (!state.current) { toast('请先新建一个分类'); return false; }
+    var holder = holderOf(item.name);
+    if (holder !== null) { toast('无法添加“' + item.name + '”：“' + holder + '”中已有同名项目'); return false; }
     var ok = write('addItem', {
       name: item.name, webpage: item.webpage, param: item.param || '', exec: item.exec || '',
       route: item.route || '', className: state.current, icon: ui.nextIcon(state.items)
@@ -121,8 +131,10 @@
       { name: 'name', label: '名称', placeholder: '例如：新闻' },
       { name: 'address', label: '网址', placeholder: 'https://' }
     ], '添加', function (v) {
-      if (!v.name || !v.address) { toast('名称和网址都要填写'); return false; }
-      var parts = ui.splitAddress(v.address);
+      if (!v.name) { toast('名称不能为空'); return false; }
+      var checked = ui.webAddress(v.address);
+      if (checked.error) { toast(checked.error); return false; }
+      var parts = ui.splitAddress(checked.address);
       return addItem({ name: v.name, webpage: '1', route: parts.route, exec: parts.exec }, '添加失败：名称已存在或网址无效');
     });
   }
@@ -135,9 +147,14 @@
          { name: 'exec', label: '文件名', value: item.exec }, { name: 'param', label: '启动参数', value: item.param }];
     dialog('编辑项目', fields, '保存', function (v) {
       if (!v.name) { toast('名称不能为空'); return false; }
-      var taken = state.items.some(function (it) { return it.name === v.name && it !== item; });
-      if (taken) { toast('已有同名项目'); return false; }
-      var parts = web ? ui.splitAddress(v.address || '') : { route: v.route, exec: v.exec };
+      var holder = holderOf(v.name, item);
+      if (holder !== null) { toast('“' + holder + '”中已有同名项目'); return false; }
+      var parts = { route: v.route, exec: v.exec };
+      if (web) {
+        var checked = ui.webAddress(v.address);
+        if (checked.error) { toast(checked.error); return false; }
+        parts = ui.splitAddress(checked.address);
+      }
       write('modifyItem', { oldName: item.name, name: v.name, route: parts.route, exec: parts.exec, param: web ? '' : v.param });
       reload();
     });
@@ -178,14 +195,22 @@
     if (settings === undefined) return;
     settings = settings || {};
     var note = { taken: '当前快捷键已被其他程序占用。', unsupported: '此桌面不支持全局快捷键。' }[settings.state];
-    dialog('设置', [{ name: 'hotkey', label: '显示/隐藏窗口的快捷键', value: settings.hotkey, placeholder: 'Ctrl+Alt+Space' }],
+    dialog('设置', [{ name: 'hotkey', label: '显示/隐藏窗口的快捷键（按下组合键）', value: settings.hotkey,
+                      placeholder: 'Ctrl+Alt+Space', record: true }],
       '保存', function (v) {
         var answer = attempt('Runtime', 'setSettings', { hotkey: v.hotkey });
         if (answer === undefined) return false;
         answer = answer || {};
         if (answer.result !== 'ok') { toast(answer.msg || '无法保存设置'); return false; }
         toast('快捷键已改为 ' + answer.hotkey, true);
+        nameHotkey({ hotkey: answer.hotkey, state: 'on' });
       }, false, note);
+  }
+
+  // The hide button tells the way back: the hotkey that brings the window forward again.
+  function nameHotkey(settings) {
+    var usable = settings && settings.hotkey && settings.state === 'on';
+    ui.$('btn-hide').title = usable ? '隐藏到后台（按 ' + settings.hotkey + ' 再次显示）' : '隐藏到后台（没有可用的全局快捷键）';
   }
 
   // A dropped file arrives as an item description; it joins the selected category.
@@ -198,6 +223,7 @@
 
   ui.addMenu = addMenu;
   ui.editSettings = editSettings;
+  ui.nameHotkey = nameHotkey;
   ui.menuPopup = menuPopup;
   ui.run = run;
   ui.addItem = addItem;

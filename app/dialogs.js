@@ -34,6 +34,7 @@
       input.name = f.name;
       input.value = f.value || '';
       if (f.placeholder) input.placeholder = f.placeholder;
+      if (f.record) input.onkeydown = recordCombination;
       label.appendChild(input);
       body.appendChild(label);
     });
@@ -45,8 +46,30 @@
       body.querySelectorAll('input').forEach(function (i) { values[i.name] = i.value.trim(); });
       if (onOk(values) !== false) closeDialog();
     };
+    // A question whose answer destroys something starts on "取消": Delete then Enter must
+    // not delete.
     var first = body.querySelector('input');
-    (first || $('dialog-ok')).focus();
+    (first || (danger ? $('dialog-cancel') : $('dialog-ok'))).focus();
+  }
+
+  // A hotkey field takes the combination pressed ("Ctrl+Alt+K"), as the settings store it;
+  // Tab and Enter keep their work in the dialog, Escape closes it, Backspace empties the field.
+  var KEY_NAMES = { ' ': 'Space', Spacebar: 'Space', Escape: 'Esc', ArrowUp: 'Up', ArrowDown: 'Down',
+                    ArrowLeft: 'Left', ArrowRight: 'Right', Del: 'Delete' };
+  function recordCombination(e) {
+    if (e.key === 'Tab' || e.key === 'Enter' || e.key === 'Escape' && !e.ctrlKey && !e.altKey) return;
+    e.preventDefault();
+    e.stopPropagation();
+    if (e.key === 'Backspace' && !e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey) { this.value = ''; return; }
+    if (/^(Control|Alt|Shift|Meta|OS|AltGraph)$/.test(e.key)) return;  // wait for the key itself
+    var key = KEY_NAMES[e.key] || (e.key.length === 1 ? e.key.toUpperCase() : e.key);
+    if (/^Key[A-Z]$|^Digit[0-9]$/.test(e.code || '')) key = e.code.slice(-1);  // the key, not what Shift made of it
+    var mods = [];
+    if (e.ctrlKey) mods.push('Ctrl');
+    if (e.altKey) mods.push('Alt');
+    if (e.shiftKey) mods.push('Shift');
+    if (e.metaKey) mods.push('Win');
+    this.value = mods.concat([key]).join('+');
   }
 
   // The dialog's form was submitted: its OK runs.

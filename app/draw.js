@@ -13,9 +13,10 @@
   var state = ui.state, $ = ui.$;
   var emptyHint = $('empty').querySelector('.empty-hint').textContent;
 
-  // The grid's geometry, as style.css draws a tile.
-  var TILE_MIN = 92, ROW = 100, GAP = 6, PAD_X = 12, PAD_TOP = 4, PAD_BOTTOM = 16, MARGIN_ROWS = 2;
-  var layout = { columns: 1, width: TILE_MIN, view: 0 };
+  // The grid's geometry, as style.css draws a tile: rows are taller where a tile adds its
+  // category under a two-line name.
+  var TILE_MIN = 92, ROW = 100, ROW_WITH_PLACE = 118, GAP = 6, PAD_X = 12, PAD_TOP = 4, PAD_BOTTOM = 16, MARGIN_ROWS = 2;
+  var layout = { columns: 1, width: TILE_MIN, view: 0, row: ROW };
   var tiles = {};    // index shown -> its tile
   var spare = [];    // tiles out of view, for reuse
   var missing = {};  // icon number -> true once its file failed to load
@@ -61,7 +62,7 @@
       li.appendChild(el('span', 'name', m.className));
       li.appendChild(el('span', 'badge', String(ui.itemsOf(m.className).length)));
       li.title = m.className;
-      li.onclick = function () { ui.selectMenu(m.className); };
+      li.onclick = function () { ui.selectMenu(m.className); $('grid').focus(); };
       li.oncontextmenu = function (e) { e.preventDefault(); ui.menuPopup(m.className, e.clientX, e.clientY); };
       list.appendChild(li);
     });
@@ -80,10 +81,10 @@
 
   function sizeCanvas() {
     var rows = Math.ceil(state.shown.length / layout.columns);
-    set($('grid-canvas').style, 'height', (rows ? PAD_TOP + rows * (ROW + GAP) - GAP + PAD_BOTTOM : 0) + 'px');
+    set($('grid-canvas').style, 'height', (rows ? PAD_TOP + rows * (layout.row + GAP) - GAP + PAD_BOTTOM : 0) + 'px');
   }
 
-  function rowTop(row) { return PAD_TOP + row * (ROW + GAP); }
+  function rowTop(row) { return PAD_TOP + row * (layout.row + GAP); }
 
   function newTile() {
     var tile = el('div', 'item');
@@ -117,6 +118,7 @@
     set(tile.style, 'left', (PAD_X + column * (layout.width + GAP)) + 'px');
     set(tile.style, 'top', rowTop(row) + 'px');
     set(tile.style, 'width', layout.width + 'px');
+    set(tile.style, 'height', layout.row + 'px');
     set(tile, 'className', 'item' + (index === state.selected ? ' selected' : ''));
     set(tile, 'title', item.name + '\n' + (item.route || '') + (item.exec || ''));
     var img = tile.firstChild;
@@ -154,7 +156,7 @@
   // Makes the tiles of the rows in view (and the margin) exist, and only those, in the
   // document in the order shown (as a reader of the page, or a screen reader, meets them).
   function drawView() {
-    var grid = $('grid'), canvas = $('grid-canvas'), n = state.shown.length, step = ROW + GAP;
+    var grid = $('grid'), canvas = $('grid-canvas'), n = state.shown.length, step = layout.row + GAP;
     var firstRow = Math.max(0, Math.floor((grid.scrollTop - PAD_TOP) / step) - MARGIN_ROWS);
     var lastRow = Math.floor((grid.scrollTop + layout.view) / step) + MARGIN_ROWS;
     var from = firstRow * layout.columns, to = Math.min(n, (lastRow + 1) * layout.columns);
@@ -181,6 +183,7 @@
     measure();
     ui.updateShown();
     var searching = ui.searching(), mostUsed = ui.showingMostUsed();
+    layout.row = searching || mostUsed ? ROW_WITH_PLACE : ROW;
     set($('menu-title'), 'textContent', searching ? '搜索：' + state.query : mostUsed ? '常用' : (state.current || '没有分类'));
     set($('count'), 'textContent', state.shown.length ? state.shown.length + ' 项' : '');
     set($('empty'), 'hidden', state.shown.length > 0);
@@ -203,7 +206,7 @@
     if (old) old.classList.remove('selected');
     if (index >= 0) {
       var grid = $('grid');
-      var top = rowTop(Math.floor(index / layout.columns)), bottom = top + ROW;
+      var top = rowTop(Math.floor(index / layout.columns)), bottom = top + layout.row;
       if (top - PAD_TOP < grid.scrollTop) grid.scrollTop = top - PAD_TOP;
       else if (bottom + PAD_BOTTOM > grid.scrollTop + layout.view) grid.scrollTop = bottom + PAD_BOTTOM - layout.view;
     }
@@ -246,5 +249,5 @@
   ui.select = select;
   ui.wireGrid = wireGrid;
   ui.columns = function () { return layout.columns; };
-  ui.rowsInView = function () { return Math.max(1, Math.floor(layout.view / (ROW + GAP))); };
+  ui.rowsInView = function () { return Math.max(1, Math.floor(layout.view / (layout.row + GAP))); };
 })(window.ui = window.ui || {});

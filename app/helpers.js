@@ -23,6 +23,27 @@
     return { route: address.slice(0, slash + 1), exec: address.slice(slash + 1) };
   }
 
+  // A web address as typed: "https://" is added when it names no scheme; what is then no
+  // absolute address (words, a host without a dot) gives the reason instead.
+  function webAddress(text) {
+    var a = String(text || '').replace(/^\s+|\s+$/g, '');
+    if (!a) return { error: '网址不能为空' };
+    if (/\s/.test(a)) return { error: '网址不能含有空格' };
+    var scheme = /^([a-z][a-z0-9+.-]*):/i.exec(a);
+    if (scheme && !/^[a-z][a-z0-9+.-]*:\/\//i.test(a) && /^\d+$/.test(a.slice(scheme[0].length).split('/')[0]))
+      scheme = null;  // "example.com:8080" is a host and a port, not a scheme
+    if (!scheme) a = 'https://' + a;
+    else if (a.length === scheme[0].length) return { error: '网址不完整：' + a };
+    var host = /^[a-z][a-z0-9+.-]*:\/\/([^\/?#]*)/i.exec(a);
+    if (host) {
+      var name = host[1].replace(/^[^@]*@/, '').replace(/:\d*$/, '');
+      if (!/^\[[0-9a-f:.]+\]$/i.test(name) && name !== 'localhost' && !/^[^.]+(\.[^.]+)+$/.test(name) &&
+          !(scheme && /^file$/i.test(scheme[1]) && name === ''))
+        return { error: '网址无效：' + a };
+    }
+    return { address: a };
+  }
+
   // Icon numbers are never reused: a new one lies above every number in use.
   function nextIcon(items) {
     var top = 0;
@@ -54,5 +75,6 @@
   ui.mostUsed = mostUsed;
   ui.firstCharacter = firstCharacter;
   ui.splitAddress = splitAddress;
+  ui.webAddress = webAddress;
   ui.nextIcon = nextIcon;
 })(typeof window !== 'undefined' ? (window.ui = window.ui || {}) : module.exports);

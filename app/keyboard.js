@@ -14,6 +14,11 @@
     var page = ui.columns() * ui.rowsInView();
     var step = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -ui.columns(), ArrowDown: ui.columns(), PageUp: -page,
                  PageDown: page, Home: -n, End: n }[e.key];
+    if (e.key === 'ArrowLeft' && state.selected % ui.columns() <= 0 && !ui.searching()) {
+      e.preventDefault();  // from the first column on to the categories
+      $('menus').focus();
+      return;
+    }
     if (step && n) {
       e.preventDefault();
       select(state.selected < 0 ? 0 : Math.min(n - 1, Math.max(0, state.selected + step)));
@@ -26,11 +31,29 @@
     }
   }
 
+  // Up and down the category list; right or Enter goes on to its items.
+  function onMenusKey(e) {
+    var names = ui.menuNames(), i = names.indexOf(state.current);
+    if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
+      e.preventDefault();
+      var j = Math.min(names.length - 1, Math.max(0, i + (e.key === 'ArrowUp' ? -1 : 1)));
+      if (names[j] !== undefined && (j !== i || state.mostUsed)) ui.selectMenu(names[j]);
+    } else if (e.key === 'ArrowRight' || e.key === 'Enter') {
+      e.preventDefault();
+      $('grid').focus();
+      if (state.selected < 0 && state.shown.length) select(0);
+    }
+  }
+
+  // Escape undoes one thing at a time: a dialog, a popup, a search or selection (so that a
+  // stale selection never starts anything), and last the window itself.
   function onKey(e) {
     if (e.key === 'Escape') {
       if (!$('dialog-layer').hidden) { ui.closeDialog(); return; }
       if (!$('menu-popup').hidden) { ui.closePopup(); return; }
-      if (state.query) { ui.setQuery(''); ui.renderItems(); return; }
+      if (state.query || state.selected >= 0) { ui.setQuery(''); ui.renderItems(); return; }
+      windowCommand('hide');
+      return;
     }
     if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'f') {
       e.preventDefault();
@@ -42,18 +65,19 @@
     }
   }
 
-  // Enter in the search box starts the selected hit, else the first; arrow down moves into
-  // the hits.
+  // Enter in the search box starts the selected hit, else the first; the arrow keys up and
+  // down and the page keys move through the hits, the typing staying in the box.
   function onSearchKey(e) {
+    var n = state.shown.length;
+    var step = { ArrowUp: -1, ArrowDown: 1, PageUp: -ui.columns() * ui.rowsInView(), PageDown: ui.columns() * ui.rowsInView() }[e.key];
     if (e.key === 'Enter') {
       e.preventDefault();
-      if (!state.shown.length) return;
+      if (!n || !state.query) return;  // an empty box names nothing to start
       if (state.selected < 0) select(0);
       ui.run(state.shown[state.selected]);
-    } else if (e.key === 'ArrowDown') {
+    } else if (step && n) {
       e.preventDefault();
-      $('grid').focus();
-      if (state.selected < 0 && state.shown.length) select(0);
+      select(state.selected < 0 ? (step > 0 ? 0 : n - 1) : Math.min(n - 1, Math.max(0, state.selected + step)));
     }
   }
 
@@ -102,6 +126,8 @@
     $('search').oninput = function () { ui.setQuery(this.value); ui.renderItems(); };
     $('search').onkeydown = onSearchKey;
     $('grid').onkeydown = onGridKey;
+    $('menus').tabIndex = 0;
+    $('menus').onkeydown = onMenusKey;
     ui.wireGrid();
     $('dialog').onsubmit = function (e) { e.preventDefault(); ui.submitDialog(); };
     $('dialog-cancel').onclick = ui.closeDialog;
@@ -124,6 +150,7 @@
     try {
       var settings = call('Runtime', 'getSettings');
       if (settings && settings.notice) ui.toast(settings.notice);
+      ui.nameHotkey(settings);
     } catch (e) { /* an older native side without settings: nothing to tell */ }
   }
 

@@ -66,7 +66,17 @@
     state.items = items;
     state.index = null;
     var names = menuNames();
+    if (state.current === null && names.indexOf(remembered()) >= 0) state.current = remembered();
     if (names.indexOf(state.current) < 0) state.current = names.length ? names[0] : null;
+  }
+
+  // The category last selected, kept by the page's browser across starts.
+  var MENU_KEY = 'vantrell.category';
+  function remembered() {
+    try { return window.localStorage.getItem(MENU_KEY); } catch (e) { return null; }
+  }
+  function remember(name) {
+    try { window.localStorage.setItem(MENU_KEY, name); } catch (e) { /* storage off: not kept */ }
   }
 
   // A start was counted: the page's copy follows at once, without a reload.
@@ -82,10 +92,13 @@
 
   // --- what is shown ---
 
-  function setCurrent(name) { state.current = name; }
+  function setCurrent(name) {
+    state.current = name;
+    remember(name);
+  }
 
   function selectMenu(name) {
-    state.current = name;
+    setCurrent(name);
     show(false);
   }
 

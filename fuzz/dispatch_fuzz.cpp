@@ -20,7 +20,7 @@
 namespace launch {
 std::string expandVariables(const std::string& text) { return text; }
 int startProcess(const std::string&, const std::string&, const std::string&) { return 0; }
-void shellOpen(const std::string&, const std::string&, const std::string&) {}
+bool shellOpen(const std::string&, const std::string&, const std::string&) { return false; }
 void showInFileManager(const std::string&) {}
 }  // namespace launch
 

@@ -75,6 +75,24 @@ TEST(Runtime, RunItemStartsTheProgramInItsOwnFolder) {
   EXPECT_TRUE(fs::exists(store));
 }
 
+// Nothing started is no "ok": the page shows the reason and counts no start.
+TEST(Runtime, RunItemThatStartsNothingSaysWhy) {
+  const std::string missing = paths::join(freshTestDir(), "no such program.exe");
+  const struct { const char* route; std::string exec; const char* webpage; std::string data; } cases[] = {
+      {"", missing, "0", "无法启动：找不到 " + missing},
+      {"", "", "0", "无法启动：没有目标"},
+  };
+  for (const auto& c : cases) {
+    JsonMap params;
+    params.put("route", c.route);
+    params.put("exec", c.exec);
+    params.put("webpage", c.webpage);
+    JsonMap reply;
+    ASSERT_TRUE(reply.parse(runtime("runItem", params))) << c.exec;
+    EXPECT_EQ(reply.get("data"), c.data) << c.exec;
+  }
+}
+
 TEST(Runtime, OtherCommandsAnswerOk) {
   EXPECT_EQ(runtime("findFile", JsonMap()), okReply);  // no such item: nothing to show
   EXPECT_EQ(runtime("noSuchCommand", JsonMap()), okReply);

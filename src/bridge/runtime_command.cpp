@@ -1,12 +1,13 @@
-// Runtime commands. Starting an item and showing its file answer "ok" whatever happens:
-// starting is the launcher's business and reports nothing. The settings commands answer
-// their own reply (see settings.h).
+// Runtime commands. Starting an item answers "ok" only when something was started, else the
+// reason as the page shows it ("无法启动：…"); showing an item's file answers "ok" whatever
+// happens. The settings commands answer their own reply (see settings.h).
 #include "bridge/runtime_command.h"
 
 #include "bridge/settings.h"
 #include "common/paths.h"
 #include "common/trace.h"
 #include "launcher/item_launcher.h"
+#include "platform/files.h"
 #include "platform/launch.h"
 #include "store/item_store.h"
 
@@ -19,6 +20,14 @@ void findFile(const std::string& name) {
   launch::showInFileManager(route + itemStore.getItemField(name, "exec"));
 }
 
+// Why nothing started, as the user reads it: a file that is not there, or a target nothing
+// would open (a web page with no browser, an unknown kind of file).
+std::string failedStart(const std::string& target, const std::string& webpage) {
+  if (target.find_first_not_of(" ") == std::string::npos) return "无法启动：没有目标";
+  if (webpage != "1" && !files::exists(target)) return "无法启动：找不到 " + target;
+  return "无法启动：没有程序能打开 " + target;
+}
+
 }  // namespace
 
 std::string runtimeCommand(const std::string& fn, const JsonMap& p) {
@@ -27,7 +36,8 @@ std::string runtimeCommand(const std::string& fn, const JsonMap& p) {
     findFile(p.get("name"));
   } else if (fn == "runItem") {
     ItemLauncher launcher;
-    launcher.launch(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage"));
+    if (!launcher.launch(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage")))
+      return failedStart(launcher.command(), p.get("webpage"));
   } else if (fn == "getSettings") {
     return getSettingsReply();
   } else if (fn == "setSettings") {

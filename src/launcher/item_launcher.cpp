@@ -50,24 +50,28 @@ void ItemLauncher::prepare(const std::string& route, const std::string& exec, co
   arguments_ = launch::expandVariables(param);
 }
 
-void ItemLauncher::launch(const std::string& route, const std::string& exec, const std::string& param,
+bool ItemLauncher::launch(const std::string& route, const std::string& exec, const std::string& param,
                           const std::string& webpage) {
   prepare(route, exec, param, webpage);
-  relaunch();
+  return relaunch();
 }
 
-void ItemLauncher::relaunch() { launchTarget(command_, commandLineOf(arguments_)); }
+bool ItemLauncher::relaunch() { return launchTarget(command_, commandLineOf(arguments_)); }
 
-void ItemLauncher::launchTarget(const std::string& file, const std::string& commandLine) {
-  if (isBlank(file)) return;
+bool ItemLauncher::launchTarget(const std::string& file, const std::string& commandLine) {
+  if (isBlank(file)) return false;
   const std::string directory = workingDirectoryOf(file);
   const int pid = startProcess(file, commandLine, directory);
   if (pid == launch::unusableArguments) {
     traceError("执行文件参数无法解析 -> " + file + " " + commandLine);
-    return;
+    return false;
   }
-  if (pid == 0) launch::shellOpen(file, commandLine, directory);
-  traceInfo("执行文件 -> " + file + " " + commandLine);
+  const bool started = pid != 0 || launch::shellOpen(file, commandLine, directory);
+  if (started)
+    traceInfo("执行文件 -> " + file + " " + commandLine);
+  else
+    traceError("执行文件失败 -> " + file + " " + commandLine);
+  return started;
 }
 
 int ItemLauncher::startProcess(const std::string& file, const std::string& commandLine, std::string workingDirectory) {

@@ -6,11 +6,12 @@
 
 class ItemLauncher {
 public:
-  void launch(const std::string& route, const std::string& exec, const std::string& param, const std::string& webpage);
+  // True when something was started: the program, or the desktop's handler of the target.
+  bool launch(const std::string& route, const std::string& exec, const std::string& param, const std::string& webpage);
   // The first half of launch: the target and its arguments, nothing started.
   void prepare(const std::string& route, const std::string& exec, const std::string& param, const std::string& webpage);
-  void relaunch();
-  void launchTarget(const std::string& file, const std::string& commandLine);
+  bool relaunch();
+  bool launchTarget(const std::string& file, const std::string& commandLine);
   int startProcess(const std::string& file, const std::string& commandLine, std::string workingDirectory);
 
   const std::string& command() const { return command_; }

@@ -15,8 +15,9 @@ int startProcess(const std::string& file, const std::string& commandLine, const 
 // not stand in for it: that would run or open the program without the arguments asked for.
 constexpr int unusableArguments = -1;
 
-// The desktop's "open" action on a file, folder or address; its outcome is not known.
-void shellOpen(const std::string& file, const std::string& parameters, const std::string& workingDirectory);
+// The desktop's "open" action on a file, folder or address: true when the desktop took it
+// (win32: ShellExecuteA's result above 32; linux: a handler was started).
+bool shellOpen(const std::string& file, const std::string& parameters, const std::string& workingDirectory);
 
 // Environment variables in a route or parameter text, as people write paths here: win32 the
 // system's own expansion (%USERPROFILE%); linux $NAME, ${NAME} and a leading ~ for $HOME. A

@@ -78,3 +78,24 @@ test('mostUsed keeps started items only, most first, up to the limit', () => {
   for (const [limit, names] of cases) assert.deepEqual(mostUsed(items, limit).map((it) => it.name), names, String(limit));
   assert.deepEqual(mostUsed([{ name: 'x', execNum: 0 }], 20), []);
 });
+
+test('webAddress adds a missing scheme and refuses what is no absolute address', () => {
+  const { webAddress } = require(path.join(__dirname, '../../app/helpers.js'));
+  const cases = [
+    ['https://example.com/news/today', { address: 'https://example.com/news/today' }],
+    ['  example.com/a?b=1  ', { address: 'https://example.com/a?b=1' }],
+    ['example.com:8080/x', { address: 'https://example.com:8080/x' }],   // a port, not a scheme
+    ['http://localhost:3000/', { address: 'http://localhost:3000/' }],
+    ['http://[::1]/', { address: 'http://[::1]/' }],
+    ['mailto:someone@example.com', { address: 'mailto:someone@example.com' }],
+    ['file:///C:/notes.html', { address: 'file:///C:/notes.html' }],
+    ['新闻.中国', { address: 'https://新闻.中国' }],
+    ['', { error: '网址不能为空' }],
+    ['   ', { error: '网址不能为空' }],
+    ['just some words', { error: '网址不能含有空格' }],
+    ['words', { error: '网址无效：https://words' }],
+    ['https://', { error: '网址无效：https://' }],
+    ['https:', { error: '网址不完整：https:' }],
+  ];
+  for (const [typed, expected] of cases) assert.deepEqual(webAddress(typed), expected, typed);
+});

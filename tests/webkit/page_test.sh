@@ -47,7 +47,7 @@ check "default categories shown" "本地游戏,通用工具,网络应用,学习�
 check "new category selected" "测试分类" "$(report selected)"
 check "dropped item and web page listed, names as typed" "Tom's <b>编辑器</b>,新闻" "$(report items)"
 check "no name is taken as markup" "0" "$(report markup)"
-check "a taken name is reported" "无法添加“新闻”" "$(report toast)"
+check "a taken name is reported with the category holding it" "无法添加“新闻”：“测试分类”中已有同名项目" "$(report toast)"
 check "search filters" "Tom's <b>编辑器</b>" "$(report search)"
 check "page stays after its own navigation" "file:" "$(report still)"
 check "stored category" "测试分类" "$(sqlite3 "$db" "select className from menuList where className='测试分类'")"

@@ -127,11 +127,13 @@ int startProcess(const std::string& file, const std::string& commandLine, const 
   return int(pid);
 }
 
-void shellOpen(const std::string& file, const std::string&, const std::string&) {
+bool shellOpen(const std::string& file, const std::string&, const std::string&) {
+  // A file that is not there has no handler, whatever GIO would guess from its name.
+  if (!hasScheme(file) && !g_file_test(file.c_str(), G_FILE_TEST_EXISTS)) return false;
   const std::string uri = uriOf(file);
-  if (uri.empty()) return;
+  if (uri.empty()) return false;
   g_autoptr(GAppLaunchContext) context = startEnvironmentContext();
-  g_app_info_launch_default_for_uri(uri.c_str(), context, nullptr);
+  return g_app_info_launch_default_for_uri(uri.c_str(), context, nullptr);
 }
 
 void showInFileManager(const std::string& path) {
@@ -148,7 +150,7 @@ void showInFileManager(const std::string& path) {
   }
   if (shown) return;
   g_autofree char* folder = g_path_get_dirname(path.c_str());
-  shellOpen(path.back() == '/' ? path : folder, "", "");
+  shellOpen(path.back() == '/' ? path : folder, "", "");  // nothing to tell if it fails: it is a courtesy
 }
 
 }  // namespace launch

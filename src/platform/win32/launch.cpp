@@ -36,8 +36,10 @@ int startProcess(const std::string& file, const std::string& commandLine, const 
   return int(process.dwProcessId);
 }
 
-void shellOpen(const std::string& file, const std::string& parameters, const std::string& workingDirectory) {
-  ShellExecuteA(nullptr, "open", file.c_str(), parameters.c_str(), workingDirectory.c_str(), SW_SHOWNORMAL);
+bool shellOpen(const std::string& file, const std::string& parameters, const std::string& workingDirectory) {
+  HINSTANCE result =
+      ShellExecuteA(nullptr, "open", file.c_str(), parameters.c_str(), workingDirectory.c_str(), SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 void showInFileManager(const std::string& path) {

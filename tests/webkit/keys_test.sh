@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The page as a person uses it, with real key presses and clicks (xdotool) on the shipped page
+# and WebKitGTK host: a 300-character category name leaves the search box and the window
+# buttons inside the window; typing and Enter start the first hit once; Escape then Enter
+# starts nothing; a missing program says so and is not counted; a web address of words is
+# refused; after a click on a category the arrow keys move in its items; Delete then Enter
+# deletes nothing (the dialog starts on "取消"); the hotkey field takes the keys pressed.
+# Usage: keys_test.sh WORKDIR STAGEDIR   (run inside an X session with a WM)
+set -u
+work=$1 stage=$2
+. "$(dirname "$0")/../checks.sh"
+rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
+rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
+mkdir -p "$work/tools" "$work/runtime" && chmod 700 "$work/runtime"
+started="$work/started.log"
+printf '#!/bin/sh\necho "$1" >> "%s"\n' "$started" > "$work/tools/count.sh"
+chmod +x "$work/tools/count.sh"
+"$work/prog/vantrell-call" --dir "$work/prog" '{"className":"DB","fnName":"getMenuList"}' > /dev/null
+long=$(printf '很长的分类名称%.0s' $(seq 43))  # 301 characters
+sqlite3 "$work/prog/Bin/Data.db" "
+insert into menuList (id, className) values (9, '$long');
+insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
+  ('Alpha', 'alpha', '$work/tools/', 'count.sh', '本地游戏', '0', '1', '假'),
+  ('Beta', 'beta', '$work/tools/', 'count.sh', '本地游戏', '0', '2', '假'),
+  ('Gone', '', '$work/nowhere/', 'gone', '本地游戏', '0', '3', '假');"
+
+out="$work/stdout"
+XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(dirname "$0")/keys_test.js" \
+  "$work/prog/Vantrell" > "$out" 2>&1 &
+program=$!
+waitfor() { for _ in $(seq 150); do grep -q "REPORT $1" "$out" 2>/dev/null && return; sleep 0.2; done; }
+report() { sed -n "s/.*REPORT $1 //p" "$out" | head -n 1; }
+waitfor 'await type-alp-enter'
+wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool type --delay 80 alp
+sleep 0.3
+xdotool key Return
+waitfor 'await escape-enter'
+xdotool key Escape
+sleep 0.3
+xdotool key Return
+waitfor 'await click'
+read -r x y < <(report 'await click' | awk '{print $1, $2}')
+xdotool mousemove --window "$wid" "$x" "$y" click 1
+sleep 0.3
+xdotool key Right
+sleep 0.2
+xdotool key Right
+waitfor 'await delete-enter'
+xdotool key Delete
+sleep 0.3
+xdotool key Return
+waitfor 'await ctrl+alt+k'
+xdotool key ctrl+alt+k
+waitfor done
+kill "$program" 2>/dev/null
+wait "$program" 2>/dev/null
+
+check "a 300-character category: the title bar stays inside, the list keeps its width" \
+  "search inside, close inside, sidebar 168" "$(report layout)"
+check "typing and Enter start the first hit" "1 query alp" "$(report started)"
+check "started once" "alpha" "$(cat "$started" 2>/dev/null)"
+check "Escape then Enter starts nothing" '1 query "" selected -1' "$(report 'after escape')"
+check "a missing program says so and is not counted" "无法启动：找不到 $work/nowhere/gone, count 0" \
+  "$(report 'missing program')"
+check "a web address of words is refused, the dialog stays" "网址不能含有空格, dialog open" "$(report address)"
+check "after a click on a category the arrow keys move in its items" "Beta focus grid" "$(report 'arrows after a click')"
+check "Delete then Enter deletes nothing" "kept Beta" "$(report 'delete then enter')"
+check "the hotkey field takes the keys pressed" "Ctrl+Alt+K" "$(report 'hotkey field')"
+exit $fail
