@@ -66,7 +66,8 @@
   }
 
   // Enter in the search box starts the selected hit, else the first; the arrow keys up and
-  // down and the page keys move through the hits, the typing staying in the box.
+  // down and the page keys move through the hits, the typing staying in the box. Without a
+  // search they go on into the items shown.
   function onSearchKey(e) {
     var n = state.shown.length;
     var step = { ArrowUp: -1, ArrowDown: 1, PageUp: -ui.columns() * ui.rowsInView(), PageDown: ui.columns() * ui.rowsInView() }[e.key];
@@ -75,6 +76,10 @@
       if (!n || !state.query) return;  // an empty box names nothing to start
       if (state.selected < 0) select(0);
       ui.run(state.shown[state.selected]);
+    } else if (step && n && !state.query) {
+      e.preventDefault();  // no search: the box has no hits, the keys go on to the items
+      $('grid').focus();
+      if (state.selected < 0) select(0);
     } else if (step && n) {
       e.preventDefault();
       select(state.selected < 0 ? (step > 0 ? 0 : n - 1) : Math.min(n - 1, Math.max(0, state.selected + step)));
