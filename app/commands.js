@@ -111,16 +111,19 @@
     return same ? same.className : null;
   }
 
-  function addItem(item, failure) {
-    if (!state.current) { toast('请先新建一个分类'); return false; }
+  // Adds to the selected category, or to `menu` when given.
+  function addItem(item, failure, menu) {
+    var into = menu || state.current;
+    if (!into) { toast('请先新建一个分类'); return false; }
     var holder = holderOf(item.name);
     if (holder !== null) { toast('无法添加“' + item.name + '”：“' + holder + '”中已有同名项目'); return false; }
     var ok = write('addItem', {
       name: item.name, webpage: item.webpage, param: item.param || '', exec: item.exec || '',
-      route: item.route || '', className: state.current, icon: ui.nextIcon(state.items)
+      route: item.route || '', className: into, icon: ui.nextIcon(state.items)
     }, failure);
     if (ok) {
       ui.leaveMostUsed();
+      if (into !== state.current) ui.setCurrent(into);  // show the new item where it went
       reload();
     }
     return ok;
@@ -215,10 +218,12 @@
 
   // A dropped file arrives as an item description; it joins the selected category.
   window.vantrellDrop = function (description) {
-    var name = description.name;
+    var name = description.name, menu = ui.dropTarget();
+    ui.setDropTarget(null);
+    ui.markDropTarget();
     addItem({
       name: name, webpage: '0', param: description.param, exec: description.exec, route: description.route
-    }, '无法添加“' + name + '”');
+    }, '无法添加“' + name + '”', menu);
   };
 
   ui.addMenu = addMenu;

@@ -63,9 +63,23 @@
       li.appendChild(el('span', 'badge', String(ui.itemsOf(m.className).length)));
       li.title = m.className;
       li.onclick = function () { ui.selectMenu(m.className); $('grid').focus(); };
+      // A file dragged over a category lands there; the browser still hands the drop itself
+      // to the native side (the default action is left alone), which calls the page back.
+      // Not undone on "dragleave": the browser sends one at the drop too.
+      li.ondragenter = li.ondragover = function () { ui.setDropTarget(m.className); markDropTarget(); };
       li.oncontextmenu = function (e) { e.preventDefault(); ui.menuPopup(m.className, e.clientX, e.clientY); };
       list.appendChild(li);
     });
+  }
+
+  var unmark = 0;
+  function markDropTarget() {
+    var target = ui.dropTarget();
+    Array.prototype.forEach.call($('menus').children, function (li) {
+      li.classList.toggle('drop-target', li.title === target);
+    });
+    clearTimeout(unmark);
+    if (target !== null) unmark = setTimeout(markDropTarget, 3100);  // a drag that left the window
   }
 
   // --- the virtual grid ---
@@ -245,6 +259,7 @@
   ui.el = el;
   ui.render = render;
   ui.renderMenus = renderMenus;
+  ui.markDropTarget = markDropTarget;
   ui.renderItems = renderItems;
   ui.select = select;
   ui.wireGrid = wireGrid;

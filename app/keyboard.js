@@ -137,6 +137,13 @@
     $('dialog').onsubmit = function (e) { e.preventDefault(); ui.submitDialog(); };
     $('dialog-cancel').onclick = ui.closeDialog;
     document.addEventListener('keydown', onKey);
+    // A drag over anything but a category drops into the selected one.
+    function dragElsewhere(e) {
+      if (!e.target.closest || e.target.closest('#menus li')) return;
+      if (ui.dropTarget() !== null) { ui.setDropTarget(null); ui.markDropTarget(); }
+    }
+    document.addEventListener('dragenter', dragElsewhere);
+    document.addEventListener('dragover', dragElsewhere);
     document.addEventListener('mousedown', function (e) { if (!e.target.closest('.popup')) ui.closePopup(); });
     document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     window.addEventListener('blur', ui.closePopup);

@@ -104,6 +104,16 @@
 
   function selectMostUsed() { show(true); }
 
+  // The category a file is being dragged over, while the drag lasts and a moment after the
+  // drop, until the native side has handed the file over.
+  var dropOver = null;
+  function setDropTarget(name) {
+    dropOver = name === null ? null : { name: name, at: Date.now() };
+  }
+  function dropTarget() {
+    return dropOver && Date.now() - dropOver.at < 3000 ? dropOver.name : null;
+  }
+
   // A new or moved item is shown where it went.
   function leaveMostUsed() { state.mostUsed = false; }
 
@@ -154,6 +164,8 @@
   ui.selectMenu = selectMenu;
   ui.selectMostUsed = selectMostUsed;
   ui.leaveMostUsed = leaveMostUsed;
+  ui.setDropTarget = setDropTarget;
+  ui.dropTarget = dropTarget;
   ui.setQuery = setQuery;
   ui.updateShown = updateShown;
   ui.setSelected = setSelected;

@@ -39,6 +39,12 @@
   search.value = '';
   search.dispatchEvent(new Event('input'));
 
+  // Where a file dragged onto the category 通用工具 is let go (page coordinates).
+  var tools = Array.prototype.filter.call(document.querySelectorAll('#menus li'), function (li) {
+    return li.querySelector('.name').textContent === '通用工具';
+  })[0].getBoundingClientRect();
+  report('category at ' + Math.round(tools.left + 30) + ' ' + Math.round(tools.top + tools.height / 2));
+
   // A navigation the page starts itself: cancelled, so the page stays.
   setTimeout(function () {
     location.href = 'https://example.com/elsewhere';

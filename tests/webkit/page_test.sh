@@ -10,7 +10,7 @@ work=$1 stage=$2 dragsource=$3
 . "$(dirname "$0")/../checks.sh"
 rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
 rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
-mkdir -p "$work/tools" && cp /bin/true "$work/tools/dropped tool"
+mkdir -p "$work/tools" && cp /bin/true "$work/tools/dropped tool" && cp /bin/true "$work/tools/second tool"
 out="$work/stdout" log="$work/host.log"
 
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"  # an instance lock of its own
@@ -38,11 +38,25 @@ for _ in $(seq 100); do
 done
 kill "$source" 2>/dev/null
 
+# A second one let go over the category 通用工具 in the list: it lands there.
+report() { sed -n "s/.*REPORT $1 //p" "$out" | head -n 1; }
+read -r cx cy < <(report 'category at')
+"$dragsource" "$work/tools/second tool" > "$work/source2.out" & source=$!
+for _ in $(seq 300); do grep -q ready "$work/source2.out" 2>/dev/null && break; sleep 0.1; done
+xdotool mousemove 100 50 mousedown 1
+for step in 1 2 3 4 5; do xdotool mousemove $((100 + (303 + cx - 100) * step / 5)) $((50 + (144 + cy - 50) * step / 5)); sleep 0.15; done
+xdotool mousemove $((303 + cx)) $((144 + cy)); sleep 0.2
+xdotool mouseup 1
+for _ in $(seq 100); do
+  [ -n "$(sqlite3 "$db" "select id from itemList where name='second tool'" 2>/dev/null)" ] && break
+  sleep 0.1
+done
+kill "$source" 2>/dev/null
+
 import -window root "$work/screen.png" 2>/dev/null
 kill "$program" 2>/dev/null
 wait "$program" 2>/dev/null
 
-report() { sed -n "s/.*REPORT $1 //p" "$out" | head -n 1; }
 check "default categories shown" "本地游戏,通用工具,网络应用,学习软件" "$(report menus)"
 check "new category selected" "测试分类" "$(report selected)"
 check "dropped item and web page listed, names as typed" "Tom's <b>编辑器</b>,新闻" "$(report items)"
@@ -54,10 +68,12 @@ check "stored category" "测试分类" "$(sqlite3 "$db" "select className from m
 check "stored items" "Tom's <b>编辑器</b>|/usr/bin/|true|-x|测试分类|假|1
 新闻|https://example.com/news/|today||测试分类|真|2" \
   "$(sqlite3 "$db" 'select name, route, exec, param, className, webpage, icon from itemList order by id limit 2')"
+check "a file let go over a category in the list lands there" "通用工具" \
+  "$(sqlite3 "$db" "select className from itemList where name='second tool'")"
 check "https navigation cancelled" "1" "$(grep -c 'navigation "https://example.com/elsewhere" cancelled' "$log")"
 check "dragged program reached the filter and was cancelled" "1" \
   "$(grep -c 'navigation "file://'"$work"'/tools/dropped%20tool" cancelled' "$log")"
-check "the page callback ran in the main frame" "1" "$(grep -c '^elibExecuteJavaScript ' "$log")"
+check "the page callback ran in the main frame, once a drop" "2" "$(grep -c '^elibExecuteJavaScript ' "$log")"
 check "a real drop makes a real item" "dropped tool|$work/tools/|dropped tool||测试分类|假|3" \
   "$(sqlite3 "$db" "select name, route, exec, param, className, webpage, icon from itemList where name='dropped tool'")"
 check "its icon beside the others: 48 x 48 RGBA, transparent corners; the staging file moved" "48 48 srgba 0 0 0 0 no" \
