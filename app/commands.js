@@ -129,6 +129,30 @@
     return ok;
   }
 
+  // Programs and files through the desktop's own chooser: each chosen file is described as a
+  // drop is and joins the selected category, one after the other (they share the staged icon).
+  function addPrograms() {
+    if (!state.current) { toast('请先新建一个分类'); return; }
+    var chosen = attempt('Runtime', 'chooseFiles');
+    var paths = (chosen && chosen.paths) || [];
+    paths.forEach(function (path) {
+      var description = attempt('Runtime', 'importFile', { path: path });
+      if (!description || !description.name) { toast('无法添加：' + path); return; }
+      addItem({ name: description.name, webpage: '0', param: description.param, exec: description.exec,
+                route: description.route }, '无法添加“' + description.name + '”');
+    });
+  }
+
+  // The menu of the empty grid and of the category list's free space: what can be added.
+  function blankPopup(x, y) {
+    popup([
+      { label: '添加程序…', run: addPrograms },
+      { label: '添加网页…', run: addWebPage },
+      '-',
+      { label: '新建分类…', run: addMenu }
+    ], x, y);
+  }
+
   function addWebPage() {
     dialog('添加网页', [
       { name: 'name', label: '名称', placeholder: '例如：新闻' },
@@ -233,6 +257,8 @@
   ui.run = run;
   ui.addItem = addItem;
   ui.addWebPage = addWebPage;
+  ui.addPrograms = addPrograms;
+  ui.blankPopup = blankPopup;
   ui.editItem = editItem;
   ui.removeItem = removeItem;
   ui.itemPopup = itemPopup;

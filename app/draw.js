@@ -248,12 +248,17 @@
     });
     grid.addEventListener('contextmenu', function (e) {
       var i = shownAt(e.target);
-      if (i < 0) return;
       e.preventDefault();
+      if (i < 0) { ui.blankPopup(e.clientX, e.clientY); return; }
       select(i);
       ui.itemPopup(state.shown[i], e.clientX, e.clientY);
     });
     window.addEventListener('resize', function () { measure(); redrawGrid(true); });
+    $('sidebar').addEventListener('contextmenu', function (e) {
+      if (e.target.closest('#menus li, #views li')) return;  // a category has its own menu
+      e.preventDefault();
+      ui.blankPopup(e.clientX, e.clientY);
+    });
   }
 
   ui.el = el;

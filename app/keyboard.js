@@ -128,6 +128,7 @@
     $('view-most-used').onclick = ui.selectMostUsed;
     $('btn-add-menu').onclick = ui.addMenu;
     $('btn-add-web').onclick = ui.addWebPage;
+    $('btn-add-program').onclick = ui.addPrograms;
     $('search').oninput = function () { ui.setQuery(this.value); ui.renderItems(); };
     $('search').onkeydown = onSearchKey;
     $('grid').onkeydown = onGridKey;

@@ -1,12 +1,18 @@
 // Runtime commands. Starting an item answers "ok" only when something was started, else the
 // reason as the page shows it ("无法启动：…"); showing an item's file answers "ok" whatever
-// happens. The settings commands answer their own reply (see settings.h).
+// happens. Choosing files opens the desktop's chooser and answers the paths; importing a file
+// answers its item description, as a drop hands it over, with its icon staged (the page adds
+// one file before it imports the next: they share the staging icon). The settings commands
+// answer their own reply (see settings.h).
 #include "bridge/runtime_command.h"
 
 #include "bridge/settings.h"
+#include "common/json_map.h"
 #include "common/paths.h"
+#include "dropimport/import.h"
 #include "common/trace.h"
 #include "launcher/item_launcher.h"
+#include "platform/file_chooser.h"
 #include "platform/files.h"
 #include "platform/launch.h"
 #include "store/item_store.h"
@@ -28,6 +34,14 @@ std::string failedStart(const std::string& target, const std::string& webpage) {
   return "无法启动：没有程序能打开 " + target;
 }
 
+// {"count":N,"paths":[...]} of the files chosen; none when the user cancelled.
+std::string chooseFiles() {
+  const std::vector<std::string> chosen = chooser::chooseFiles("添加程序");
+  std::string list;
+  for (const std::string& path : chosen) list += (list.empty() ? "\"" : ",\"") + escapeUnicode(path) + "\"";
+  return "{\"count\":" + std::to_string(chosen.size()) + ",\"paths\":[" + list + "]}";
+}
+
 }  // namespace
 
 std::string runtimeCommand(const std::string& fn, const JsonMap& p) {
@@ -38,6 +52,10 @@ std::string runtimeCommand(const std::string& fn, const JsonMap& p) {
     ItemLauncher launcher;
     if (!launcher.launch(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage")))
       return failedStart(launcher.command(), p.get("webpage"));
+  } else if (fn == "chooseFiles") {
+    return chooseFiles();
+  } else if (fn == "importFile") {
+    return describeFile(p.get("path"));
   } else if (fn == "getSettings") {
     return getSettingsReply();
   } else if (fn == "setSettings") {

@@ -1,7 +1,7 @@
-// importDroppedFile: a dropped file becomes an item description handed to the page's drop
-// callback. A shortcut is followed to its target; the file's icon is staged as icon-0.png in
-// the icons folder; the name is made unique against the store. The store itself is never
-// written: the page decides whether to add the item.
+// importDroppedFile: a dropped file becomes an item description (describeFile) handed to the
+// page's drop callback. A shortcut is followed to its target; the file's icon is staged as
+// icon-0.png in the icons folder; the name is made unique against the store. The store itself
+// is never written: the page decides whether to add the item.
 #include "dropimport/import.h"
 
 #include "common/globals.h"
@@ -77,9 +77,15 @@ void importDroppedFile(const std::string& dropped) {
     return;
   }
 
+  const std::string description = describeFile(dropped);
+  if (description.empty()) return;
   CefBrowser browser;
   browser.fromWindow(browserWindowHandle);
+  CefFrame frame = browser.mainFrame();
+  frame.executeJavaScript(dropCallbackName + "(" + description + ")");
+}
 
+std::string describeFile(const std::string& dropped) {
   std::string path = dropped, param, iconSource = dropped;
   const bool shortcut = shortcuts::isShortcut(dropped);
   shortcuts::Shortcut link;
@@ -99,9 +105,9 @@ void importDroppedFile(const std::string& dropped) {
     exec = path.substr(cut + 1);
   }
   std::string name = endsWithExe(exec) ? exec.substr(0, exec.size() - 4) : exec;
-  if (name.empty()) return;
+  if (name.empty()) return {};
   if (shortcut) name = link.name;
-  if (name.empty()) return;  // a shortcut whose own name is empty offers no item either
+  if (name.empty()) return {};  // a shortcut whose own name is empty offers no item either
 
   const std::string bytes = iconBytes(iconSource, path);
   name = uniqueName(name);
@@ -117,7 +123,5 @@ void importDroppedFile(const std::string& dropped) {
   description.set("className", "NULL", false);
   description.set("execNum", "0", true);
   description.set("icon", "0", false);
-
-  CefFrame frame = browser.mainFrame();
-  frame.executeJavaScript(dropCallbackName + "(" + description.stringify() + ")");
+  return description.stringify();
 }

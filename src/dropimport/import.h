@@ -1,5 +1,6 @@
 // The dropped-file import (importDroppedFile, declared with the navigation filter) and what
-// it carries: the built-in default icon and the check of the page's callback name.
+// it carries: the description of a file as an item, the built-in default icon and the check
+// of the page's callback name.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -7,6 +8,11 @@
 // A 48 x 48, 8-bit RGBA PNG of a blank page: the icon when none can be extracted.
 extern const unsigned char default_icon[];
 extern const std::size_t default_icon_size;
+
+// A file (a path of this system) as an item description, JSON text, with its icon staged as
+// icon-0.png: what a drop hands the page. Empty when the file offers no item (an empty name,
+// a shortcut that cannot be read).
+std::string describeFile(const std::string& path);
 
 // Whether a callback name may be put into script as it is: identifiers of ASCII letters,
 // digits, "_" and "$" (not starting with a digit), joined by single dots.

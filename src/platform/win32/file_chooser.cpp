@@ -1,0 +1,36 @@
+// The file chooser on win32: the common "open" dialog (GetOpenFileNameA) with multiple
+// selection, owned by the program's window.
+#include "platform/file_chooser.h"
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <vector>
+
+namespace chooser {
+
+std::vector<std::string> chooseFiles(const std::string& title) {
+  std::vector<std::string> out;
+  std::vector<char> buffer(64 * 1024, '\0');  // room for many long names
+  OPENFILENAMEA dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = GetActiveWindow();
+  dialog.lpstrFilter = "程序和快捷方式\0*.exe;*.lnk;*.bat;*.cmd\0所有文件\0*.*\0";
+  dialog.lpstrFile = buffer.data();
+  dialog.nMaxFile = DWORD(buffer.size());
+  dialog.lpstrTitle = title.c_str();
+  dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NODEREFERENCELINKS;
+  if (!GetOpenFileNameA(&dialog)) return out;
+  // One file: its full path. Several: the folder, then each name, each ended by a zero byte.
+  const std::string first(buffer.data());
+  const char* next = buffer.data() + first.size() + 1;
+  if (!*next) {
+    out.push_back(first);
+    return out;
+  }
+  const std::string folder = first.back() == '\\' ? first : first + "\\";
+  for (; *next; next += std::string(next).size() + 1) out.push_back(folder + next);
+  return out;
+}
+
+}  // namespace chooser
