@@ -302,6 +302,16 @@ TEST_F(DropImport, LinuxLaunchersGiveTargetArgumentsAndName) {
     EXPECT_EQ(std::tie(s.target, s.arguments, s.name), std::tie(c.target, c.arguments, c.name)) << c.file;
     if (c.readable) EXPECT_EQ(s.iconSource, s.target) << c.file;  // no Icon=: the target's icon
   }
+  // Terminal=true: started in the user's terminal, the icon still the program's.
+  const std::string terminal = dir + "/my terminal";
+  writeText(terminal, "");
+  setenv("TERMINAL", terminal.c_str(), 1);
+  writeText(dir + "/t.desktop", "[Desktop Entry]\nName=T\nExec=true -x 'a b'\nTerminal=true\n");
+  shortcuts::Shortcut t;
+  EXPECT_TRUE(shortcuts::read(dir + "/t.desktop", t));
+  EXPECT_EQ(std::tie(t.target, t.arguments, t.iconSource),
+            std::tie(terminal, "-e /usr/bin/true -x 'a b'", "/usr/bin/true"));
+  unsetenv("TERMINAL");
   EXPECT_FALSE(shortcuts::read(dir + "/missing.desktop", *std::make_unique<shortcuts::Shortcut>()));
   EXPECT_TRUE(shortcuts::isShortcut("/x/Tool.DESKTOP"));
   EXPECT_FALSE(shortcuts::isShortcut("/x/desktop"));

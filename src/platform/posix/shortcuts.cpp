@@ -60,6 +60,19 @@ bool isShortcut(const std::string& path) {
          g_ascii_strcasecmp(path.c_str() + path.size() - suffixLength, suffix) == 0;
 }
 
+// The user's terminal: $TERMINAL, else the system's choice (x-terminal-emulator); empty when
+// there is none.
+static std::string terminalProgram() {
+  const char* chosen = g_getenv("TERMINAL");
+  for (const char* name : {chosen, "x-terminal-emulator"}) {
+    if (!name || !*name) continue;
+    if (std::strchr(name, '/')) return name;
+    GText found(g_find_program_in_path(name));
+    if (found) return found.get();
+  }
+  return {};
+}
+
 bool read(const std::string& path, Shortcut& out) {
   out = Shortcut{};
   std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
@@ -88,6 +101,15 @@ bool read(const std::string& path, Shortcut& out) {
 
   GText icon(g_key_file_get_string(keys.get(), group, G_KEY_FILE_DESKTOP_KEY_ICON, nullptr));
   out.iconSource = icon && *icon ? path : out.target;  // the icon code reads Icon= itself
+
+  // A program meant for a terminal starts in the user's own ("-e", which terminals share).
+  if (g_key_file_get_boolean(keys.get(), group, G_KEY_FILE_DESKTOP_KEY_TERMINAL, nullptr)) {
+    const std::string terminal = terminalProgram();
+    if (!terminal.empty()) {
+      out.arguments = "-e " + shellWord(out.target) + (out.arguments.empty() ? "" : " " + out.arguments);
+      out.target = terminal;
+    }
+  }
 
   GText name(g_key_file_get_locale_string(keys.get(), group, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr, nullptr));
   if (name && *name) {
