@@ -101,6 +101,16 @@ has "resize reaches the browser" "elibNotifyMoveOrResizeStarted 0 0 600 400" "$l
 check "hidden" "hidden" "$(grep '^state' "$log" | sed -n 4p | cut -d' ' -f6)"
 check "close quits once" "1" "$(grep -c '^elibQuit$' "$log")"
 
+# The next start: the page's centred window opens where the last one closed.
+cat > "$work/placed.steps" <<STEPS
+call {"className":"Window","fnName":"init","param":"{\"title\":\"T\",\"left\":\"auto\",\"top\":\"auto\",\"width\":\"480\",\"height\":\"320\"}"}
+wait 300
+state
+call {"className":"Window","fnName":"close"}
+STEPS
+session "run '$work/placed.log' '$work/placed.steps'"
+check "the window opens where it last closed" "state 438 227 480 320 visible normal" "$(grep '^state' "$work/placed.log")"
+
 # A second start while the first runs: it ends with 0, opens nothing, and the first window
 # comes back from being minimised.
 cat > "$work/first.steps" <<STEPS

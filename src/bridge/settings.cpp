@@ -8,6 +8,7 @@
 
 #include "common/globals.h"
 #include "common/hotkey_text.h"
+#include "common/numbers.h"
 #include "common/paths.h"
 #include "common/trace.h"
 #include "platform/files.h"
@@ -61,6 +62,25 @@ bool writeSettings(const JsonMap& map) {
   const std::string text = readableJson(map.stringify()) + "\n";
   return files::replaceFile(settingsPath(), text.data(), text.size());
 }
+
+}  // namespace
+
+bool savedWindowPlace(int& x, int& y) {
+  const std::string place = readSettings().get("window");
+  const size_t comma = place.find(',');
+  if (comma == std::string::npos || comma == 0 || comma + 1 >= place.size()) return false;
+  x = int(textToInt(place.substr(0, comma)));
+  y = int(textToInt(place.substr(comma + 1)));
+  return true;
+}
+
+void saveWindowPlace(int x, int y) {
+  JsonMap map = readSettings();
+  map.put("window", std::to_string(x) + "," + std::to_string(y));
+  if (!writeSettings(map)) traceError("窗口位置无法保存 : " + settingsPath());
+}
+
+namespace {
 
 // --- the hotkey's state ---
 

@@ -24,3 +24,8 @@ std::string setSettingsReply(const JsonMap& params);
 
 // Path of the settings file.
 std::string settingsPath();
+
+// Where the window stood when it last closed (the member "window", "x,y"): false when no place
+// is kept. The page's centred start goes there instead, when the window fits on the screen.
+bool savedWindowPlace(int& x, int& y);
+void saveWindowPlace(int x, int y);

@@ -2,6 +2,7 @@
 // since the page sends it for every step of a drag.
 #include "bridge/window_command.h"
 
+#include "bridge/settings.h"
 #include "common/numbers.h"
 #include "common/trace.h"
 #include "platform/main_window.h"
@@ -23,8 +24,15 @@ std::string windowCommand(const std::string& fn, const JsonMap& p) {
     const int width = int(textToInt(p.get("width"))), height = int(textToInt(p.get("height")));
     int screenWidth = 0, screenHeight = 0;
     mainwindow::screenSize(screenWidth, screenHeight);
-    const int x = p.get("left") == "auto" ? centred(screenWidth, width) : int(textToInt(p.get("left")));
-    const int y = p.get("top") == "auto" ? centred(screenHeight, height) : int(textToInt(p.get("top")));
+    int x = p.get("left") == "auto" ? centred(screenWidth, width) : int(textToInt(p.get("left")));
+    int y = p.get("top") == "auto" ? centred(screenHeight, height) : int(textToInt(p.get("top")));
+    // Centred at first; then where the user left the window, while it fits on the screen.
+    int keptX = 0, keptY = 0;
+    if (p.get("left") == "auto" && p.get("top") == "auto" && savedWindowPlace(keptX, keptY) && keptX >= 0 &&
+        keptY >= 0 && keptX + width <= screenWidth && keptY + height <= screenHeight) {
+      x = keptX;
+      y = keptY;
+    }
     mainwindow::setBounds({x, y, width, height});
   } else if (fn == "close") {
     mainwindow::close();

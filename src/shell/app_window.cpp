@@ -69,7 +69,11 @@ void onSizeChanged(int clientWidth, int clientHeight) {
   host::api().elibNotifyMoveOrResizeStarted(0, 0, clientWidth, clientHeight);
 }
 
-void onDestroying() { host::api().elibQuit(); }
+void onDestroying() {
+  const mainwindow::Rect r = mainwindow::bounds();
+  if (r.width > 0 && r.height > 0) saveWindowPlace(r.x, r.y);  // the next start opens there
+  host::api().elibQuit();
+}
 
 }  // namespace
 
