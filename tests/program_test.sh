@@ -106,10 +106,15 @@ cat > "$work/placed.steps" <<STEPS
 call {"className":"Window","fnName":"init","param":"{\"title\":\"T\",\"left\":\"auto\",\"top\":\"auto\",\"width\":\"480\",\"height\":\"320\"}"}
 wait 300
 state
+call {"className":"Window","fnName":"init","param":"{\"title\":\"T\",\"left\":\"10\",\"top\":\"10\",\"width\":\"200\",\"height\":\"100\"}"}
+wait 300
+state
 call {"className":"Window","fnName":"close"}
 STEPS
 session "run '$work/placed.log' '$work/placed.steps'"
-check "the window opens where it last closed" "state 438 227 480 320 visible normal" "$(grep '^state' "$work/placed.log")"
+check "the window opens where it last closed; never smaller than its title bar needs" \
+  "state 438 227 480 320 visible normal
+state 10 10 420 300 visible normal" "$(grep '^state' "$work/placed.log")"
 
 # A second start while the first runs: it ends with 0, opens nothing, and the first window
 # comes back from being minimised.

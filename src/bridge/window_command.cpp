@@ -2,12 +2,21 @@
 // since the page sends it for every step of a drag.
 #include "bridge/window_command.h"
 
+#include <algorithm>
+
 #include "bridge/settings.h"
 #include "common/numbers.h"
 #include "common/trace.h"
 #include "platform/main_window.h"
 
 int centred(int screenWidth, int width) { return int((double(screenWidth) - width) / 2); }
+
+namespace {
+
+// The smallest window the page's title bar fits in: its buttons never leave the window.
+constexpr int minWidth = 420, minHeight = 300;
+
+}  // namespace
 
 std::string windowCommand(const std::string& fn, const JsonMap& p) {
   if (fn == "move") {
@@ -21,7 +30,8 @@ std::string windowCommand(const std::string& fn, const JsonMap& p) {
   if (fn == "init") {
     mainwindow::hideSplash();
     mainwindow::setTitle(p.get("title"));
-    const int width = int(textToInt(p.get("width"))), height = int(textToInt(p.get("height")));
+    const int width = std::max(minWidth, int(textToInt(p.get("width"))));
+    const int height = std::max(minHeight, int(textToInt(p.get("height"))));
     int screenWidth = 0, screenHeight = 0;
     mainwindow::screenSize(screenWidth, screenHeight);
     int x = p.get("left") == "auto" ? centred(screenWidth, width) : int(textToInt(p.get("left")));
