@@ -79,6 +79,7 @@
     var answer = attempt('Runtime', 'runItem', params, '无法启动：');
     if (answer === undefined) return;
     if (answer !== 'ok') { toast(String(answer)); return; }  // nothing started: nothing counted
+    if (ui.takeHideAfterStart()) attempt('Window', 'hide');
     var name = item.name;
     setTimeout(function () { recordStart(name); }, 0);
   }
@@ -223,8 +224,11 @@
     settings = settings || {};
     var note = { taken: '当前快捷键已被其他程序占用。', unsupported: '此桌面不支持全局快捷键。' }[settings.state];
     dialog('设置', [{ name: 'hotkey', label: '显示/隐藏窗口的快捷键（按下组合键）', value: settings.hotkey,
-                      placeholder: 'Ctrl+Alt+Space', record: true }],
+                      placeholder: 'Ctrl+Alt+Space', record: true },
+                    { name: 'hideAfterStart', label: '用快捷键唤出窗口后，启动项目即隐藏窗口', type: 'checkbox',
+                      checked: ui.hideAfterStart() }],
       '保存', function (v) {
+        ui.setHideAfterStart(v.hideAfterStart === '1');
         var answer = attempt('Runtime', 'setSettings', { hotkey: v.hotkey });
         if (answer === undefined) return false;
         answer = answer || {};

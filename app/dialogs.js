@@ -29,9 +29,17 @@
     body.textContent = '';
     if (message) body.appendChild(el('p', '', message));
     fields.forEach(function (f) {
-      var label = el('label', '', f.label);
+      var label = el('label', f.type === 'checkbox' ? 'check' : '', f.type === 'checkbox' ? undefined : f.label);
       var input = el('input');
       input.name = f.name;
+      if (f.type === 'checkbox') {
+        input.type = 'checkbox';
+        input.checked = !!f.checked;
+        label.appendChild(input);
+        label.appendChild(document.createTextNode(f.label));
+        body.appendChild(label);
+        return;
+      }
       input.value = f.value || '';
       if (f.placeholder) input.placeholder = f.placeholder;
       if (f.record) input.onkeydown = recordCombination;
@@ -43,7 +51,9 @@
     $('dialog-layer').hidden = false;
     dialogDone = function () {
       var values = {};
-      body.querySelectorAll('input').forEach(function (i) { values[i.name] = i.value.trim(); });
+      body.querySelectorAll('input').forEach(function (i) {
+        values[i.name] = i.type === 'checkbox' ? (i.checked ? '1' : '') : i.value.trim();
+      });
       if (onOk(values) !== false) closeDialog();
     };
     // A question whose answer destroys something starts on "取消": Delete then Enter must

@@ -170,6 +170,7 @@
   // The native side calls this when its hotkey has brought the window forward: the user is
   // about to type a search.
   window.vantrellHotkey = function () {
+    ui.setShownByHotkey(true);
     ui.closePopup();
     if (!$('dialog-layer').hidden) return;  // the open dialog keeps the keyboard
     $('search').focus();

@@ -114,6 +114,23 @@
     return dropOver && Date.now() - dropOver.at < 3000 ? dropOver.name : null;
   }
 
+  // The window came forward by the hotkey: a start from it sends it away again, unless the
+  // user turned that off (kept by the page's browser).
+  var byHotkey = false, HIDE_KEY = 'vantrell.hideAfterStart';
+  function setShownByHotkey(yes) { byHotkey = yes; }
+  function hideAfterStart() {
+    try { return window.localStorage.getItem(HIDE_KEY) !== '0'; } catch (e) { return true; }
+  }
+  function setHideAfterStart(yes) {
+    try { window.localStorage.setItem(HIDE_KEY, yes ? '1' : '0'); } catch (e) { /* storage off: not kept */ }
+  }
+  // Whether the start just made should send the window away; asked once a start.
+  function takeHideAfterStart() {
+    var hide = byHotkey && hideAfterStart();
+    byHotkey = false;
+    return hide;
+  }
+
   // A new or moved item is shown where it went.
   function leaveMostUsed() { state.mostUsed = false; }
 
@@ -165,6 +182,10 @@
   ui.selectMostUsed = selectMostUsed;
   ui.leaveMostUsed = leaveMostUsed;
   ui.setDropTarget = setDropTarget;
+  ui.setShownByHotkey = setShownByHotkey;
+  ui.hideAfterStart = hideAfterStart;
+  ui.setHideAfterStart = setHideAfterStart;
+  ui.takeHideAfterStart = takeHideAfterStart;
   ui.dropTarget = dropTarget;
   ui.setQuery = setQuery;
   ui.updateShown = updateShown;

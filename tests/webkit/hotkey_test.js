@@ -38,5 +38,8 @@
       if (calls === 2) changeInTheDialog();
     }, 300);
   };
+  // An item to start from a window the hotkey brought forward.
+  window.vantrellDrop({ webpage: '0', param: '', route: '/bin/', name: 'Truth', exec: 'true', className: 'NULL',
+                        execNum: 0, icon: '0' });
   report('ready');
 })();

@@ -82,6 +82,17 @@ for lock in Num_Lock Caps_Lock; do
   check "with $lock on: shows" "IsViewable yes" "$(waitmap IsViewable) $(active)"
   xdotool key "$lock"
 done
+
+# Shown by the hotkey, a start sends the window away again.
+xdotool key ctrl+alt+k
+check "before the start: hidden" "IsUnMapped" "$(waitmap IsUnMapped)"
+xdotool key ctrl+alt+k
+check "before the start: shown" "IsViewable" "$(waitmap IsViewable)"
+sleep 0.3
+xdotool type --delay 80 truth
+sleep 0.3
+xdotool key Return
+check "a start from a window the hotkey brought forward hides it" "IsUnMapped" "$(waitmap IsUnMapped)"
 stop "$program"
 
 # Another client holds the keys before the start: the page tells the user once.
