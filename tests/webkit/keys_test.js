@@ -11,6 +11,7 @@
   }
   var steps = [
     function () {  // the page as loaded, with a 300-character category name
+      report('hide button ' + $('btn-hide').title);
       report('layout search ' + inside('search') + ', close ' + inside('btn-close') + ', sidebar ' +
              Math.round($('sidebar').getBoundingClientRect().width));
       report('await type-alp-enter');

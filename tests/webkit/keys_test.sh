@@ -59,6 +59,7 @@ wait "$program" 2>/dev/null
 
 check "a 300-character category: the title bar stays inside, the list keeps its width" \
   "search inside, close inside, sidebar 168" "$(report layout)"
+check "the hide button names the way back" "隐藏到后台（按 Ctrl+Alt+Space 再次显示）" "$(report 'hide button')"
 check "typing and Enter start the first hit" "1 query alp" "$(report started)"
 check "started once" "alpha" "$(cat "$started" 2>/dev/null)"
 check "Escape then Enter starts nothing" '1 query "" selected -1' "$(report 'after escape')"

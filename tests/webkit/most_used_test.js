@@ -28,6 +28,7 @@
   var v = window.vantrell;
 
   if (v.state.items.length) {
+    report('category after restart ' + v.state.current);
     report('after restart ' + showMostUsed());
     report('done');
     return;
@@ -75,6 +76,7 @@
       report('search ' + texts('#grid .item .label').join(','));
       search.value = '';
       search.dispatchEvent(new Event('input'));
+      selectMenu('通用工具');  // the category the next start opens on
       report('done');
     }, 300);
   }, 300);

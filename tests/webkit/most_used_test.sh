@@ -56,4 +56,5 @@ check "a new process reads the counts" "2" \
 second="$work/second.out"
 run "$second"
 check "常用 after a restart" "编辑器,Tom's" "$(report "$second" 'after restart')"
+check "the last category selected is selected after a restart" "通用工具" "$(report "$second" 'category after restart')"
 exit $fail
