@@ -1,8 +1,9 @@
 // Fuzzes the whole request path: one request text, as the page sends it, through the
 // dispatcher with the store of a temporary program folder.
 //
-// Starting programs, showing files and HTTP transfers are inert here (defined below, in place
-// of the platform's), so that no fuzzed request reaches anything outside this process.
+// Starting programs, showing files, HTTP transfers, the file chooser and icon extraction are
+// inert here (defined below, in place of the platform's), so that no fuzzed request reaches
+// anything outside this process or waits for a person.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 
 #include "bridge/dispatch.h"
 #include "common/globals.h"
+#include "platform/file_chooser.h"
 #include "platform/http.h"
+#include "platform/icons.h"
 #include "platform/launch.h"
 #include "store/item_store.h"
 
@@ -23,6 +26,14 @@ int startProcess(const std::string&, const std::string&, const std::string&) { r
 bool shellOpen(const std::string&, const std::string&, const std::string&) { return false; }
 void showInFileManager(const std::string&) {}
 }  // namespace launch
+
+namespace chooser {
+std::vector<std::string> chooseFiles(const std::string&) { return {}; }
+}  // namespace chooser
+
+namespace icons {
+std::string extractIconPng(const std::string&, int) { return {}; }
+}  // namespace icons
 
 namespace httpio {
 Response transfer(const Request&) { return {}; }

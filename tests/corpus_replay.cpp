@@ -8,10 +8,10 @@
 // the host hands a page call's text; one that code page cannot hold is answered by the record
 // "skipped" instead (on win32; UTF-8 holds everything).
 //
-// Starting programs and showing files are inert, and an HTTP transfer answers with what it was
-// given (defined below, in place of the platform's): a POST's body, or else the percent-decoded
-// request target after its first "/". So Network replies carry chosen bytes, and nothing
-// reaches outside this process.
+// Starting programs, showing files and the file chooser are inert, and an HTTP transfer answers
+// with what it was given (defined below, in place of the platform's): a POST's body, or else
+// the percent-decoded request target after its first "/". So Network replies carry chosen
+// bytes, and nothing reaches outside this process or waits for a person.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -19,6 +19,7 @@
 
 #include "bridge/dispatch.h"
 #include "common/globals.h"
+#include "platform/file_chooser.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/launch.h"
@@ -33,6 +34,10 @@ int startProcess(const std::string&, const std::string&, const std::string&) { r
 bool shellOpen(const std::string&, const std::string&, const std::string&) { return true; }
 void showInFileManager(const std::string&) {}
 }  // namespace launch
+
+namespace chooser {
+std::vector<std::string> chooseFiles(const std::string&) { return {}; }
+}  // namespace chooser
 
 namespace httpio {
 

@@ -78,15 +78,24 @@ TEST(Runtime, RunItemStartsTheProgramInItsOwnFolder) {
 // Nothing started is no "ok": the page shows the reason and counts no start.
 TEST(Runtime, RunItemThatStartsNothingSaysWhy) {
   const std::string missing = paths::join(freshTestDir(), "no such program.exe");
-  const struct { const char* route; std::string exec; const char* webpage; std::string data; } cases[] = {
-      {"", missing, "0", "无法启动：找不到 " + missing},
-      {"", "", "0", "无法启动：没有目标"},
+  struct Case {
+    const char* route;
+    std::string exec, param;
+    std::string data;
   };
+  std::vector<Case> cases = {
+      {"", missing, "", "无法启动：找不到 " + missing},
+      {"", "", "", "无法启动：没有目标"},
+  };
+#ifndef _WIN32  // only a shell's quoting can be unusable; CreateProcess takes any command line
+  cases.push_back({"/bin/", "true", "x 'unclosed", "无法启动：启动参数无法解析 x 'unclosed"});
+#endif
   for (const auto& c : cases) {
     JsonMap params;
     params.put("route", c.route);
     params.put("exec", c.exec);
-    params.put("webpage", c.webpage);
+    params.put("param", c.param);
+    params.put("webpage", "0");
     JsonMap reply;
     ASSERT_TRUE(reply.parse(runtime("runItem", params))) << c.exec;
     EXPECT_EQ(reply.get("data"), c.data) << c.exec;

@@ -51,7 +51,8 @@ std::string runtimeCommand(const std::string& fn, const JsonMap& p) {
   } else if (fn == "runItem") {
     ItemLauncher launcher;
     if (!launcher.launch(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage")))
-      return failedStart(launcher.command(), p.get("webpage"));
+      return launcher.badArguments() ? "无法启动：启动参数无法解析 " + launcher.arguments()
+                                     : failedStart(launcher.command(), p.get("webpage"));
   } else if (fn == "chooseFiles") {
     return chooseFiles();
   } else if (fn == "importFile") {

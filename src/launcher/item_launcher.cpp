@@ -62,7 +62,8 @@ bool ItemLauncher::launchTarget(const std::string& file, const std::string& comm
   if (isBlank(file)) return false;
   const std::string directory = workingDirectoryOf(file);
   const int pid = startProcess(file, commandLine, directory);
-  if (pid == launch::unusableArguments) {
+  badArguments_ = pid == launch::unusableArguments;
+  if (badArguments_) {
     traceError("执行文件参数无法解析 -> " + file + " " + commandLine);
     return false;
   }

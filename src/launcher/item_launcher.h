@@ -15,6 +15,8 @@ public:
   int startProcess(const std::string& file, const std::string& commandLine, std::string workingDirectory);
 
   const std::string& command() const { return command_; }
+  // Whether the last launch failed because its arguments could not be split into words.
+  bool badArguments() const { return badArguments_; }
   const std::string& arguments() const { return arguments_; }
 
   // What launchTarget derives: the file's folder, up to and including its last separator.
@@ -26,4 +28,5 @@ public:
 private:
   std::string command_;
   std::string arguments_;
+  bool badArguments_ = false;
 };

@@ -37,7 +37,7 @@
   choose('上移');
 
   ui.editItem(item('淺色 編輯器'));
-  fill({ name: '淺色 編輯器 2', param: '--dir C:\\淺色\\' });
+  fill({ name: '淺色 編輯器 2', param: '--dir "C:\\淺色"' });
   var search = document.getElementById('search');
   search.value = '編輯';
   search.dispatchEvent(new Event('input'));
