@@ -61,5 +61,6 @@ check "another program holds Ctrl+Alt+K" "holdkey ctrl+alt+k 1" "$(grep '^holdke
 has "refused, the old one kept" "reply {\"data\":{\"result\":\"$(u error)\",\"msg\":\"$(u '快捷键 Ctrl+Alt+K 已被其他程序占用，仍使用 Ctrl+Alt+Space')\"},\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}" "$log"
 has "a free one replaces it" "reply {\"data\":{\"result\":\"$(u ok)\",\"hotkey\":\"$(u Ctrl+Alt+J)\"},\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}" "$log"
 check "the old one is let go" "holdkey ctrl+alt+space 1" "$(grep '^holdkey ctrl+alt+space' "$log" | sed -n 2p)"
-check "stored" '{"hotkey":"Ctrl+Alt+J"}' "$(tr -d '\r' < "$dir/Bin/Settings.json")"
+# The window's place joins it when the window closes.
+check "stored" '{"hotkey":"Ctrl+Alt+J","window":"50,50"}' "$(tr -d '\r' < "$dir/Bin/Settings.json")"
 exit $fail
