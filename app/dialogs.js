@@ -73,7 +73,7 @@
     if (e.key === 'Backspace' && !e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey) { this.value = ''; return; }
     if (/^(Control|Alt|Shift|Meta|OS|AltGraph)$/.test(e.key)) return;  // wait for the key itself
     var key = KEY_NAMES[e.key] || (e.key.length === 1 ? e.key.toUpperCase() : e.key);
-    if (/^Key[A-Z]$|^Digit[0-9]$/.test(e.code || '')) key = e.code.slice(-1);  // the key, not what Shift made of it
+    if (/^Digit[0-9]$/.test(e.code || '')) key = e.code.slice(-1);  // the digit, not what Shift made of it
     var mods = [];
     if (e.ctrlKey) mods.push('Ctrl');
     if (e.altKey) mods.push('Alt');

@@ -89,7 +89,7 @@
     var grid = $('grid');
     var inner = Math.max(TILE_MIN, grid.clientWidth - 2 * PAD_X);
     layout.columns = Math.max(1, Math.floor((inner + GAP) / (TILE_MIN + GAP)));
-    layout.width = (inner - GAP * (layout.columns - 1)) / layout.columns;
+    layout.width = Math.floor((inner - GAP * (layout.columns - 1)) / layout.columns);
     layout.view = grid.clientHeight;
   }
 
@@ -265,6 +265,8 @@
   ui.render = render;
   ui.renderMenus = renderMenus;
   ui.markDropTarget = markDropTarget;
+  // The items were read anew: an icon number found missing may belong to a new item now.
+  ui.iconsChanged = function () { missing = {}; };
   ui.renderItems = renderItems;
   ui.select = select;
   ui.wireGrid = wireGrid;

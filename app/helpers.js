@@ -44,7 +44,7 @@
     return { address: a };
   }
 
-  // Icon numbers are never reused: a new one lies above every number in use.
+  // A new icon number lies above every number in use.
   function nextIcon(items) {
     var top = 0;
     items.forEach(function (it) { var n = parseInt(it.icon, 10); if (n > top) top = n; });

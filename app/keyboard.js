@@ -1,8 +1,8 @@
 // Keyboard and pointer input, and the start of the page: arrow keys, Page Up and Down, Home,
-// End, Enter, Delete and F2 on the item grid, Enter and arrow down in the search box, Escape,
-// Ctrl+F and typing anywhere, the title bar dragging the window, the window buttons, the
-// native hotkey's call; then the page's first load, and the pinyin library after it. Loaded
-// last: every other script has filled `ui`.
+// End, Enter, Delete and F2 on the item grid; Enter, the arrows and the page keys in the
+// search box; Escape, Ctrl+F and typing anywhere; the title bar dragging the window, the
+// window buttons, the native hotkey's call; then the page's first load, and the pinyin
+// library after it. Loaded last: every other script has filled `ui`.
 (function (ui) {
   'use strict';
 
@@ -33,7 +33,7 @@
 
   // Up and down the category list; right or Enter goes on to its items.
   function onMenusKey(e) {
-    var names = ui.menuNames(), i = names.indexOf(state.current);
+    var names = ui.menuNames(), i = state.mostUsed ? -1 : names.indexOf(state.current);
     if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
       e.preventDefault();
       var j = Math.min(names.length - 1, Math.max(0, i + (e.key === 'ArrowUp' ? -1 : 1)));
@@ -69,6 +69,7 @@
   // down and the page keys move through the hits, the typing staying in the box. Without a
   // search they go on into the items shown.
   function onSearchKey(e) {
+    if (e.isComposing || e.keyCode === 229) return;  // the key belongs to the input method's text
     var n = state.shown.length;
     var step = { ArrowUp: -1, ArrowDown: 1, PageUp: -ui.columns() * ui.rowsInView(), PageDown: ui.columns() * ui.rowsInView() }[e.key];
     if (e.key === 'Enter') {
@@ -115,7 +116,10 @@
     document.addEventListener('mouseup', function () { dragging = false; });
   }
 
-  function windowCommand(fnName) { ui.attempt('Window', fnName); }
+  function windowCommand(fnName) {
+    if (fnName === 'hide') ui.setShownByHotkey(false);
+    ui.attempt('Window', fnName);
+  }
 
   function start() {
     if (ui.attempt('Window', 'init', { title: 'Vantrell', left: 'auto', top: 'auto', width: '760', height: '480' }) !== undefined)
@@ -148,6 +152,8 @@
     document.addEventListener('mousedown', function (e) { if (!e.target.closest('.popup')) ui.closePopup(); });
     document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     window.addEventListener('blur', ui.closePopup);
+    // Shown by the hotkey no longer, once the window was left (hidden, or another one chosen).
+    window.addEventListener('blur', function () { ui.setShownByHotkey(false); });
     ui.reload();
     $('grid').focus();
     tellHotkeyProblem();

@@ -39,6 +39,7 @@
     var menus = attempt('DB', 'getMenuList', null, '读取数据失败：');
     var items = menus === undefined ? undefined : attempt('DB', 'getItemList', null, '读取数据失败：');
     if (items !== undefined) ui.setLists((menus && menus.menuList) || [], (items && items.itemList) || []);
+    ui.iconsChanged();
     ui.render();
   }
 

@@ -137,3 +137,20 @@ TEST_F(Settings, BadFileFallsBackToTheDefault) {
     EXPECT_EQ(runtime("getSettings").get("hotkey"), "Ctrl+Alt+Space") << content;
   }
 }
+
+// The window's place joins what the file holds; a file that is no settings text is left as
+// the user wrote it, whatever the window does.
+TEST_F(Settings, WindowPlaceIsKeptBesideTheHotkeyAndNeverOverAnUnreadableFile) {
+  int x = 0, y = 0;
+  EXPECT_FALSE(savedWindowPlace(x, y));
+  std::filesystem::create_directories(std::filesystem::path(settingsPath()).parent_path());
+  std::ofstream(settingsPath()) << "{\"hotkey\":\"Ctrl+Alt+J\"}\n";
+  saveWindowPlace(-20, 310);
+  ASSERT_TRUE(savedWindowPlace(x, y));
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(-20, 310));
+  EXPECT_EQ(runtime("getSettings").get("hotkey"), "Ctrl+Alt+J");
+  std::ofstream(settingsPath()) << "{\"hotkey\":\"Ctrl+Alt+J\",";  // a hand edit gone wrong
+  saveWindowPlace(5, 5);
+  std::ifstream in(settingsPath());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"hotkey\":\"Ctrl+Alt+J\",");
+}

@@ -19,11 +19,15 @@ namespace {
 
 // --- the file ---
 
-JsonMap readSettings() {
+// The file's members; `readable` false when there is a file but it is no settings text (a
+// hand edit gone wrong), which only the user's own choice may then replace.
+JsonMap readSettings(bool* readable = nullptr) {
   JsonMap map;
   std::ifstream in(settingsPath(), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!text.empty() && !map.parse(text)) traceError("设置文件无法解析，使用默认设置 : " + settingsPath());
+  const bool ok = text.empty() || map.parse(text);
+  if (!ok) traceError("设置文件无法解析，使用默认设置 : " + settingsPath());
+  if (readable) *readable = ok;
   return map;
 }
 
@@ -75,7 +79,9 @@ bool savedWindowPlace(int& x, int& y) {
 }
 
 void saveWindowPlace(int x, int y) {
-  JsonMap map = readSettings();
+  bool readable = true;
+  JsonMap map = readSettings(&readable);
+  if (!readable) return;  // the window's place is not worth the user's hotkey
   map.put("window", std::to_string(x) + "," + std::to_string(y));
   if (!writeSettings(map)) traceError("窗口位置无法保存 : " + settingsPath());
 }

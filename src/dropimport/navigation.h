@@ -1,7 +1,7 @@
 // The navigation filter: every navigation of the browser passes here before it happens.
 // The page itself, local pages of the program, file addresses with a fragment or query ("#"
-// or "?" as sent, not percent-encoded) and the developer tools go on; everything else is cancelled, and other file:/// addresses are
-// dropped files, handed to the import.
+// or "?" as sent, not percent-encoded) and the developer tools go on; everything else is
+// cancelled, and other file:/// addresses are dropped files, handed to the import.
 #pragma once
 #include <string>
 

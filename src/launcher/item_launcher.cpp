@@ -59,6 +59,7 @@ bool ItemLauncher::launch(const std::string& route, const std::string& exec, con
 bool ItemLauncher::relaunch() { return launchTarget(command_, commandLineOf(arguments_)); }
 
 bool ItemLauncher::launchTarget(const std::string& file, const std::string& commandLine) {
+  badArguments_ = false;
   if (isBlank(file)) return false;
   const std::string directory = workingDirectoryOf(file);
   const int pid = startProcess(file, commandLine, directory);

@@ -5,6 +5,16 @@
   function report(text) { console.log('REPORT ' + text); }
   var ui = window.ui, state = ui.state, $ = ui.$;
   function item(name) { return state.items.filter(function (it) { return it.name === name; })[0]; }
+  // Enter keys the page has handled (this listener runs after the page's own), and then the
+  // turn after them, when a start would have been counted.
+  var entersHandled = 0;
+  document.addEventListener('keydown', function (e) {
+    if (e.key === 'Enter') setTimeout(function () { entersHandled++; }, 0);
+  });
+  function afterEnter() {
+    var seen = entersHandled;
+    return function () { return entersHandled > seen; };
+  }
   function inside(id) {
     var r = $(id).getBoundingClientRect();
     return r.left >= 0 && r.right <= window.innerWidth && r.width > 0 ? 'inside' : 'outside ' + Math.round(r.left);
@@ -20,8 +30,7 @@
     function () {
       report('started ' + ui.uses(item('Alpha')) + ' query ' + state.query);
       report('await escape-enter');
-      var at = Date.now();
-      return function () { return Date.now() - at > 1500; };
+      return afterEnter();
     },
     function () {
       report('after escape ' + ui.uses(item('Alpha')) + ' query "' + state.query + '" selected ' + state.selected);
@@ -42,8 +51,8 @@
     function () {
       report('arrows after a click ' + state.shown[state.selected].name + ' focus ' + document.activeElement.id);
       report('await delete-enter');
-      var at = Date.now();
-      return function () { return Date.now() - at > 1000 && $('dialog-layer').hidden; };
+      var enter = afterEnter();
+      return function () { return enter() && $('dialog-layer').hidden; };
     },
     function () {
       report('delete then enter ' + (item('Beta') ? 'kept Beta' : 'deleted Beta'));

@@ -11,7 +11,7 @@ namespace chooser {
 
 std::vector<std::string> chooseFiles(const std::string& title) {
   std::vector<std::string> out;
-  std::vector<char> buffer(64 * 1024, '\0');  // room for many long names
+  std::vector<char> buffer(1024 * 1024, '\0');  // room for thousands of long names
   OPENFILENAMEA dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = GetActiveWindow();
@@ -19,7 +19,9 @@ std::vector<std::string> chooseFiles(const std::string& title) {
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = DWORD(buffer.size());
   dialog.lpstrTitle = title.c_str();
-  dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NODEREFERENCELINKS;
+  // The program works in its own folder: the dialog must not move it to the one chosen.
+  dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NODEREFERENCELINKS |
+                 OFN_NOCHANGEDIR;
   if (!GetOpenFileNameA(&dialog)) return out;
   // One file: its full path. Several: the folder, then each name, each ended by a zero byte.
   const std::string first(buffer.data());
