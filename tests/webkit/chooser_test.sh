@@ -7,9 +7,7 @@
 set -u
 work=$1 stage=$2 stub=$3
 . "$(dirname "$0")/../checks.sh"
-rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
-rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
-mkdir -p "$work/tools" "$work/runtime" && chmod 700 "$work/runtime"
+fresh_program "$work" "$stage"
 cp /bin/true "$work/tools/chosen tool"
 echo notes > "$work/tools/说明 淺.txt"
 out="$work/stdout"

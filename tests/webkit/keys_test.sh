@@ -9,12 +9,8 @@
 set -u
 work=$1 stage=$2
 . "$(dirname "$0")/../checks.sh"
-rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
-rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
-mkdir -p "$work/tools" "$work/runtime" && chmod 700 "$work/runtime"
+fresh_program "$work" "$stage"
 started="$work/started.log"
-printf '#!/bin/sh\necho "$1" >> "%s"\n' "$started" > "$work/tools/count.sh"
-chmod +x "$work/tools/count.sh"
 "$work/prog/vantrell-call" --dir "$work/prog" '{"className":"DB","fnName":"getMenuList"}' > /dev/null
 long=$(printf '很长的分类名称%.0s' $(seq 43))  # 301 characters
 sqlite3 "$work/prog/Bin/Data.db" "

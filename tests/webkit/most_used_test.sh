@@ -8,12 +8,8 @@
 set -u
 work=$1 stage=$2
 . "$(dirname "$0")/../checks.sh"
-rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
-rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
-mkdir -p "$work/tools" "$work/runtime" && chmod 700 "$work/runtime"
+fresh_program "$work" "$stage"
 started="$work/started.log"
-printf '#!/bin/sh\necho "$1" >> "%s"\n' "$started" > "$work/tools/count.sh"
-chmod +x "$work/tools/count.sh"
 # The page script, with the tools folder written in as a script string.
 folder=$(printf '%s/tools/' "$work" | sed 's/\\/\\\\/g; s/'\''/\\'\''/g')
 sed "s|TOOLS_FOLDER|'${folder//|/\\|}'|" "$(dirname "$0")/most_used_test.js" > "$work/most_used_test.js"
