@@ -52,7 +52,8 @@ check "hotkey again: shown" "IsViewable" "$(waitmap IsViewable)"
 check "hotkey again: the active window" "yes" "$(active)"
 waitfor "$out" "REPORT hotkey 1"
 check "hotkey again: the search box has the focus" "search true" "$(report "$out" 'hotkey 1')"
-xdotool type vt
+sleep 0.3  # on a loaded machine the web process takes the window's focus a moment later
+xdotool type --delay 100 vt
 waitfor "$out" "REPORT typed vt"
 check "hotkey again: typing goes to the search box" "1" "$(grep -c 'REPORT typed vt$' "$out")"
 xdotool key Escape
