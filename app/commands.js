@@ -240,7 +240,8 @@
 
   // The hide button tells the way back: the hotkey that brings the window forward again.
   function nameHotkey(settings) {
-    var usable = settings && settings.hotkey && settings.state === 'on';
+    var usable = !!(settings && settings.hotkey && settings.state === 'on');
+    ui.setHotkeyWorks(usable);
     ui.$('btn-hide').title = usable ? '隐藏到后台（按 ' + settings.hotkey + ' 再次显示）' : '隐藏到后台（没有可用的全局快捷键）';
   }
 

@@ -46,13 +46,14 @@
   }
 
   // Escape undoes one thing at a time: a dialog, a popup, a search or selection (so that a
-  // stale selection never starts anything), and last the window itself.
+  // stale selection never starts anything), and last the window itself, when the hotkey can
+  // bring it back.
   function onKey(e) {
     if (e.key === 'Escape') {
       if (!$('dialog-layer').hidden) { ui.closeDialog(); return; }
       if (!$('menu-popup').hidden) { ui.closePopup(); return; }
       if (state.query || state.selected >= 0) { ui.setQuery(''); ui.renderItems(); return; }
-      windowCommand('hide');
+      if (ui.canHide()) windowCommand('hide');
       return;
     }
     if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'f') {

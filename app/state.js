@@ -118,6 +118,12 @@
   // user turned that off (kept by the page's browser).
   var byHotkey = false, HIDE_KEY = 'vantrell.hideAfterStart';
   function setShownByHotkey(yes) { byHotkey = yes; }
+
+  // Whether the system-wide hotkey works: only then may a key send the window away, since
+  // the hotkey is the way back.
+  var hotkeyWorks = false;
+  function setHotkeyWorks(yes) { hotkeyWorks = yes; }
+  function canHide() { return hotkeyWorks; }
   function hideAfterStart() {
     try { return window.localStorage.getItem(HIDE_KEY) !== '0'; } catch (e) { return true; }
   }
@@ -183,6 +189,8 @@
   ui.leaveMostUsed = leaveMostUsed;
   ui.setDropTarget = setDropTarget;
   ui.setShownByHotkey = setShownByHotkey;
+  ui.setHotkeyWorks = setHotkeyWorks;
+  ui.canHide = canHide;
   ui.hideAfterStart = hideAfterStart;
   ui.setHideAfterStart = setHideAfterStart;
   ui.takeHideAfterStart = takeHideAfterStart;

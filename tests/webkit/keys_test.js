@@ -63,6 +63,10 @@
     function () {
       report('hotkey field ' + document.querySelector('#dialog-body input[name="hotkey"]').value);
       ui.closeDialog();
+      ui.setQuery('');
+      ui.renderItems();
+      $('grid').focus();
+      report('await escape-hides');
       report('done');
       return null;
     }

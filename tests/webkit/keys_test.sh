@@ -50,6 +50,10 @@ xdotool key Return
 waitfor 'await ctrl+alt+k'
 xdotool key ctrl+alt+k
 waitfor done
+# Nothing left to clear: Escape sends the window away (the hotkey brings it back).
+xdotool key Escape
+for _ in $(seq 30); do [ "$(xwininfo -id "$wid" 2>/dev/null | sed -n 's/.*Map State: //p')" = IsUnMapped ] && break; sleep 0.1; done
+hidden=$(xwininfo -id "$wid" 2>/dev/null | sed -n 's/.*Map State: //p')
 kill "$program" 2>/dev/null
 wait "$program" 2>/dev/null
 
@@ -65,4 +69,5 @@ check "a web address of words is refused, the dialog stays" "网址不能含有�
 check "after a click on a category the arrow keys move in its items" "Beta focus grid" "$(report 'arrows after a click')"
 check "Delete then Enter deletes nothing" "kept Beta" "$(report 'delete then enter')"
 check "the hotkey field takes the keys pressed" "Ctrl+Alt+K" "$(report 'hotkey field')"
+check "Escape with nothing to clear hides the window" "IsUnMapped" "$hidden"
 exit $fail
