@@ -225,10 +225,9 @@
 
   // --- matching ---
 
-  function uses(item) {
-    var n = Math.floor(Number(item && item.execNum));
-    return n > 0 ? n : 0;
-  }
+  // An item's count of starts, as the rest of the page counts it (helpers.js, loaded first in
+  // the page; required under Node).
+  var uses = ui.uses || require('./helpers.js').uses;
 
   // The original range of the folded units [from, to).
   function span(entry, from, to) {
