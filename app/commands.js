@@ -223,6 +223,8 @@
     if (settings === undefined) return;
     settings = settings || {};
     var note = { taken: '当前快捷键已被其他程序占用。', unsupported: '此桌面不支持全局快捷键。' }[settings.state];
+    // Where no hotkey of ours works, the desktop's own keyboard settings can start the command.
+    if (note && settings.toggle) note += '可在桌面的键盘设置中为以下命令设一个快捷键，用来显示/隐藏窗口：' + settings.toggle;
     dialog('设置', [{ name: 'hotkey', label: '显示/隐藏窗口的快捷键（按下组合键）', value: settings.hotkey,
                       placeholder: 'Ctrl+Alt+Space', record: true },
                     { name: 'hideAfterStart', label: '用快捷键唤出窗口后，启动项目即隐藏窗口', type: 'checkbox',
@@ -242,7 +244,8 @@
   function nameHotkey(settings) {
     var usable = !!(settings && settings.hotkey && settings.state === 'on');
     ui.setHotkeyWorks(usable);
-    ui.$('btn-hide').title = usable ? '隐藏到后台（按 ' + settings.hotkey + ' 再次显示）' : '隐藏到后台（没有可用的全局快捷键）';
+    ui.$('btn-hide').title = usable ? '隐藏到后台（按 ' + settings.hotkey + ' 再次显示）'
+      : settings && settings.toggle ? '隐藏到后台（运行 ' + settings.toggle + ' 再次显示）' : '隐藏到后台（没有可用的全局快捷键）';
   }
 
   // A dropped file arrives as an item description; it joins the selected category.

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/hotkey.h"
 #include "platform/main_window.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -182,6 +183,10 @@ std::string getSettingsReply() {
   }
   reply.put("hotkey", hotkeyText(keys));
   reply.put("state", stateName(state));
+  // What to bind in the desktop's own keyboard settings where no hotkey of ours works.
+  const std::string program = process::programFile();
+  if (!program.empty())
+    reply.put("toggle", (program.find(' ') == std::string::npos ? program : '"' + program + '"') + " --toggle");
   if (!notice.empty()) {
     reply.put("notice", notice);
     notice.clear();

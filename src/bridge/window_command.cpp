@@ -20,6 +20,10 @@ constexpr int minWidth = 420, minHeight = 300;
 
 std::string windowCommand(const std::string& fn, const JsonMap& p) {
   if (fn == "move") {
+    if (!mainwindow::placesItself()) {  // a compositor moves windows by itself, the drag handed over
+      mainwindow::dragMove();
+      return {};
+    }
     const mainwindow::Rect r = mainwindow::bounds();
     const int dx = int(textToInt(p.get("movementX"))), dy = int(textToInt(p.get("movementY")));
     mainwindow::moveTo(r.x + dx, r.y);

@@ -54,6 +54,11 @@ void hideSplash();
 void setTitle(const std::string& title);
 void setBounds(const Rect& r);  // in one move
 void moveTo(int x, int y);
+// False where the window system keeps placement to itself (a Wayland compositor): moves to
+// coordinates are then ignored, and a drag of the window goes through dragMove().
+bool placesItself();
+// Hands the pointer drag now under way to the window system, which moves the window with it.
+void dragMove();
 void hide();
 void minimize();
 // Runs fn(arg) on the window's thread and returns once it has run (directly when called
@@ -62,8 +67,10 @@ void runOnWindowThread(void (*fn)(void*), void* arg);
 
 // Shown, not minimised and the active window of the desktop.
 bool inFront();
-// Shows the window (restored when minimised), raises it and gives it the keyboard.
-void bringForward();
+// Shows the window (restored when minimised), raises it and gives it the keyboard. A start's
+// activation token (Wayland's xdg-activation, X11's startup id; may be empty) is what lets
+// the desktop give the focus to a window the user did not click.
+void bringForward(const std::string& activationToken);
 void close();  // destroys the window; the loop then ends
 
 }  // namespace mainwindow

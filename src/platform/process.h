@@ -5,6 +5,7 @@
 
 namespace process {
 
+std::string programFile();       // the program file's full path
 std::string programDirectory();  // the program file's folder, no trailing separator
 void setWorkingDirectory(const std::string& path);
 void initialiseCom();     // apartment model, for the calling thread

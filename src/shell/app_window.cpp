@@ -36,16 +36,31 @@ mainwindow::Layout layout() {
 // A page without it is left alone.
 constexpr const char* hotkeyScript = "if (typeof window.vantrellHotkey === 'function') window.vantrellHotkey();";
 
-void onHotkey() {
-  if (mainwindow::inFront()) {
-    mainwindow::hide();
-    return;
-  }
-  mainwindow::bringForward();
+// Brought forward for the user to type: the page focuses its search box.
+void showForTyping(const std::string& activationToken) {
+  mainwindow::bringForward(activationToken);
   if (browserWindowHandle <= 0) return;
   CefBrowser browser;
   browser.fromWindow(browserWindowHandle);
   browser.mainFrame().executeJavaScript(hotkeyScript);
+}
+
+void toggle(const std::string& activationToken) {
+  if (mainwindow::inFront())
+    mainwindow::hide();
+  else
+    showForTyping(activationToken);
+}
+
+void onHotkey() { toggle({}); }
+
+// What a later start asked of this instance: a plain start or --show, --hide, --toggle.
+void onRequest(instance::Request request, const std::string& activationToken) {
+  switch (request) {
+    case instance::Request::Show: showForTyping(activationToken); break;
+    case instance::Request::Hide: mainwindow::hide(); break;
+    case instance::Request::Toggle: toggle(activationToken); break;
+  }
 }
 
 void onCreated() {
@@ -61,6 +76,7 @@ void onCreated() {
                                 frame.width, frame.height);
   browserCreated = true;
   startHotkey(onHotkey);
+  instance::onRequest(onRequest);
   process::trimWorkingSet();
 }
 

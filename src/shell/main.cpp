@@ -1,4 +1,4 @@
 // The program's entry.
 #include "shell/shell.h"
 
-int main() { return runProgram(); }
+int main(int argc, char** argv) { return runProgram(argc, argv); }

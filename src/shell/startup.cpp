@@ -17,9 +17,22 @@
 
 namespace {
 constexpr const char* instanceGuardName = "Vantrell";
-}
 
-int runProgram() {
+// The request a start makes: the last of --show, --hide, --toggle; other arguments (a file
+// a desktop passes along) do not change it.
+instance::Request requestOf(int argc, char** argv) {
+  instance::Request request = instance::Request::Show;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--hide") request = instance::Request::Hide;
+    if (a == "--toggle") request = instance::Request::Toggle;
+    if (a == "--show") request = instance::Request::Show;
+  }
+  return request;
+}
+}  // namespace
+
+int runProgram(int argc, char** argv) {
   const std::string directory = process::programDirectory();
   process::initialiseCom();
   process::setWorkingDirectory(directory);
@@ -28,7 +41,7 @@ int runProgram() {
   registerWrapperClasses();
   process::startGraphics();
 
-  if (instance::findRunning(instanceGuardName)) return 0;
+  if (instance::findRunning(instanceGuardName, requestOf(argc, argv))) return 0;
   setRunDirectory(directory);
   const host::Settings settings = host::defaultSettings();
   const host::Api& api = host::api();

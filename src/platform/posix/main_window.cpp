@@ -9,6 +9,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -327,23 +328,47 @@ void runOnWindowThread(void (*fn)(void*), void* arg) {
   g_cond_clear(&call.ran);
 }
 
+bool onWayland() { return GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()); }
+
+bool placesItself() { return !onWayland(); }
+
+// The compositor moves the window for as long as the button that began the drag is held;
+// GDK names that press to it (a Wayland move must follow a press of the user's).
+void dragMove() {
+  onThread([] {
+    if (!state.window || !onWayland()) return;
+    GdkWindow* w = gtk_widget_get_window(state.window);
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!w || !pointer) return;
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gdk_window_begin_move_drag_for_device(w, pointer, 1, x, y, GDK_CURRENT_TIME);
+  });
+}
+
 // The desktop's idea of the active window, asked of the X server: GTK's own focus flag is
-// off while a key grab holds the keyboard, which is just when the hotkey asks.
+// off while a key grab holds the keyboard, which is just when the hotkey asks. A Wayland
+// compositor tells only the window itself, through GTK.
 bool inFront() {
   if (!state.window || !gtk_widget_get_visible(state.window)) return false;
   GdkWindow* w = gtk_widget_get_window(state.window);
-  if (!w || !GDK_IS_X11_WINDOW(w) || (gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED)) return false;
+  if (!w || (gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED)) return false;
+  if (!GDK_IS_X11_WINDOW(w)) return gtk_window_is_active(GTK_WINDOW(state.window));
   const Window ours = gdk_x11_window_get_xid(w);
   return activeWindow(gdk_x11_display_get_xdisplay(gdk_window_get_display(w)), ours) == ours;
 }
 
-void bringForward() {
-  onThread([] {
+void bringForward(const std::string& activationToken) {
+  onThread([activationToken] {
     if (!state.window) return;
     gtk_widget_show(state.window);
     gtk_window_deiconify(GTK_WINDOW(state.window));
     GdkWindow* w = gtk_widget_get_window(state.window);
     if (!w || !GDK_IS_X11_WINDOW(w)) {
+      // The compositor gives the focus to a window that shows a token from the start the
+      // user made; GTK presents it with the token.
+      if (!activationToken.empty()) gtk_window_set_startup_id(GTK_WINDOW(state.window), activationToken.c_str());
       gtk_window_present(GTK_WINDOW(state.window));
       return;
     }
@@ -352,6 +377,8 @@ void bringForward() {
     activate(gdk_x11_display_get_xdisplay(gdk_window_get_display(w)), gdk_x11_window_get_xid(w),
              gdk_x11_get_server_time(w));
     focusBrowser();
+    // The start that asked is done starting: the desktop's busy cursor for it ends.
+    if (!activationToken.empty()) gdk_notify_startup_complete_with_id(activationToken.c_str());
   });
 }
 

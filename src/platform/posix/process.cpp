@@ -8,10 +8,14 @@
 
 namespace process {
 
-std::string programDirectory() {
+std::string programFile() {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string p(path, n > 0 ? size_t(n) : 0);
+  return std::string(path, n > 0 ? size_t(n) : 0);
+}
+
+std::string programDirectory() {
+  const std::string p = programFile();
   size_t cut = p.find_last_of('/');
   return cut == std::string::npos || cut == 0 ? "/" : p.substr(0, cut);
 }

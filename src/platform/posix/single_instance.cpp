@@ -1,12 +1,17 @@
 // Single instance on linux: a lock held for the life of the process marks the running
-// instance (flock on a file in the user's runtime folder), taken by the first check and kept;
-// its X11 window id waits in a file beside it for the next start, which maps, raises and
-// focuses that window.
+// instance (flock on a file in the user's runtime folder), taken by the first check and kept.
+// Requests travel the desktop's own way: the instance owns a well-known name on the session
+// bus with the standard org.freedesktop.Application interface (Activate, ActivateAction
+// "show" / "hide" / "toggle"), and a later start calls it with the activation token it was
+// started with, so that a Wayland compositor lets the window take the focus. Without a
+// session bus, its X11 window id waits in a file beside the lock for the next start, which
+// maps, raises and focuses that window.
 #include "platform/single_instance.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -97,16 +102,170 @@ unsigned long recordedWindow(const std::string& name) {
   return 0;
 }
 
+// --- the session bus ---
+
+constexpr const char* applicationInterface = "org.freedesktop.Application";
+
+// The desktop's name for the program: reverse-DNS, as the interface requires.
+std::string busName(const std::string& name) { return "org.vantrell." + name; }
+std::string objectPath(const std::string& name) { return "/org/vantrell/" + name; }
+
+// The user's session bus, when there is one. Never started for us: GIO would launch a bus
+// of its own for a display that has none, which no other program would share.
+GDBusConnection* sessionBus() {
+  static GDBusConnection* bus = [] () -> GDBusConnection* {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    const bool socketThere = runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 &&
+                             S_ISSOCK(st.st_mode);
+    if (!(address && *address) && !socketThere) return nullptr;
+    return g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  }();
+  return bus;
+}
+
+void (*requestHandler)(Request, const std::string&) = nullptr;
+bool waiting = false;  // a request that came before the handler
+Request waitingRequest = Request::Show;
+std::string waitingToken;
+
+void deliver(Request request, const std::string& token) {
+  if (requestHandler) {
+    requestHandler(request, token);
+    return;
+  }
+  waiting = true;
+  waitingRequest = request;
+  waitingToken = token;
+}
+
+// The token a start was given: Wayland's activation token, else X11's startup id.
+std::string tokenOf(GVariant* platformData) {
+  const char* token = nullptr;
+  if (g_variant_lookup(platformData, "activation-token", "&s", &token) && *token) return token;
+  if (g_variant_lookup(platformData, "desktop-startup-id", "&s", &token) && *token) return token;
+  return {};
+}
+
+void onMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant* parameters,
+              GDBusMethodInvocation* invocation, gpointer) {
+  GVariant* platformData = nullptr;
+  Request request = Request::Show;
+  if (g_strcmp0(method, "Activate") == 0) {
+    g_variant_get(parameters, "(@a{sv})", &platformData);
+  } else if (g_strcmp0(method, "Open") == 0) {
+    g_variant_get(parameters, "(^a&s@a{sv})", nullptr, &platformData);
+  } else if (g_strcmp0(method, "ActivateAction") == 0) {
+    const char* action = nullptr;
+    g_variant_get(parameters, "(&s@av@a{sv})", &action, nullptr, &platformData);
+    if (g_strcmp0(action, "hide") == 0) {
+      request = Request::Hide;
+    } else if (g_strcmp0(action, "toggle") == 0) {
+      request = Request::Toggle;
+    } else if (g_strcmp0(action, "show") != 0) {
+      g_variant_unref(platformData);
+      g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.InvalidArgs",
+                                                 "no such action");
+      return;
+    }
+  }
+  const std::string token = platformData ? tokenOf(platformData) : std::string();
+  if (platformData) g_variant_unref(platformData);
+  g_dbus_method_invocation_return_value(invocation, nullptr);
+  deliver(request, token);
+}
+
+// The instance's name on the bus, held once its object answers. False when there is no bus
+// or the name is someone else's: later starts then find the window by its file.
+bool ownName(const std::string& name) {
+  GDBusConnection* bus = sessionBus();
+  if (!bus) return false;
+  static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
+      "<node><interface name='org.freedesktop.Application'>"
+      "<method name='Activate'><arg type='a{sv}' name='platform_data' direction='in'/></method>"
+      "<method name='Open'><arg type='as' name='uris' direction='in'/>"
+      "<arg type='a{sv}' name='platform_data' direction='in'/></method>"
+      "<method name='ActivateAction'><arg type='s' name='action_name' direction='in'/>"
+      "<arg type='av' name='parameter' direction='in'/><arg type='a{sv}' name='platform_data' direction='in'/>"
+      "</method></interface></node>",
+      nullptr);
+  static const GDBusInterfaceVTable vtable = {onMethod, nullptr, nullptr, {}};
+  if (!g_dbus_connection_register_object(bus, objectPath(name).c_str(), node->interfaces[0], &vtable, nullptr,
+                                         nullptr, nullptr))
+    return false;
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+      g_variant_new("(su)", busName(name).c_str(), 4u /* DBUS_NAME_FLAG_DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"),
+      G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+  if (!reply) return false;
+  guint32 result = 0;
+  g_variant_get(reply, "(u)", &result);
+  g_variant_unref(reply);
+  return result == 1;  // DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER
+}
+
+// Hands the request to the instance that owns the name. It takes the name a moment after
+// the lock, so a start that finds the lock taken and the name free tries again for a while.
+bool askOverBus(const std::string& name, Request request) {
+  GDBusConnection* bus = sessionBus();
+  if (!bus) return false;
+  GVariantBuilder data;
+  g_variant_builder_init(&data, G_VARIANT_TYPE_VARDICT);
+  if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN"); token && *token)
+    g_variant_builder_add(&data, "{sv}", "activation-token", g_variant_new_string(token));
+  if (const char* id = std::getenv("DESKTOP_STARTUP_ID"); id && *id)
+    g_variant_builder_add(&data, "{sv}", "desktop-startup-id", g_variant_new_string(id));
+  GVariant* platformData = g_variant_ref_sink(g_variant_builder_end(&data));
+  const char* action = request == Request::Hide ? "hide" : request == Request::Toggle ? "toggle" : nullptr;
+  bool asked = false;
+  for (int attempt = 0; attempt < 100 && !asked; ++attempt) {
+    GVariant* parameters = action ? g_variant_new("(s@av@a{sv})", action, g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0), platformData)
+                                  : g_variant_new("(@a{sv})", platformData);
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus, busName(name).c_str(), objectPath(name).c_str(),
+                                                  applicationInterface, action ? "ActivateAction" : "Activate",
+                                                  parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, nullptr,
+                                                  &error);
+    if (reply) {
+      g_variant_unref(reply);
+      asked = true;
+    } else {
+      const bool nobodyYet = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+                             g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
+      g_error_free(error);
+      if (!nobodyYet) break;
+      usleep(20000);
+    }
+  }
+  g_variant_unref(platformData);
+  return asked;
+}
+
 }  // namespace
 
-bool findRunning(const std::string& name) {
+bool findRunning(const std::string& name, Request request) {
   if (claim(name)) {
+    if (request == Request::Hide) return true;  // none runs: nothing to hide, nothing to start
     unlink(windowPath(name).c_str());  // a window of an earlier run is nobody's now
+    ownName(name);
     return false;
   }
   if (access(lockPath(name).c_str(), F_OK) != 0) return false;  // no guard possible here: run
-  if (unsigned long window = recordedWindow(name)) activateWindow(window);
+  if (askOverBus(name, request)) return true;
+  // The instance is not on this bus: its window, by the file it left. Only bringing it
+  // forward is possible from here.
+  if (request != Request::Hide)
+    if (unsigned long window = recordedWindow(name)) activateWindow(window);
   return true;
+}
+
+void onRequest(void (*handler)(Request, const std::string&)) {
+  requestHandler = handler;
+  if (handler && waiting) {
+    waiting = false;
+    handler(waitingRequest, waitingToken);
+  }
 }
 
 bool registerRunning(const std::string& name, intptr_t window) {

@@ -248,13 +248,16 @@ void runOnWindowThread(void (*fn)(void*), void* arg) {
     SendMessageA(state.window, WM_RUN_ON_WINDOW_THREAD, reinterpret_cast<WPARAM>(+run), reinterpret_cast<LPARAM>(&call));
 }
 
+bool placesItself() { return true; }
+void dragMove() {}  // every move goes to coordinates here
+
 bool inFront() {
   return state.window && IsWindowVisible(state.window) && !IsIconic(state.window) &&
          GetForegroundWindow() == state.window;
 }
 
-// The process that received the hotkey may take the foreground.
-void bringForward() {
+// The process that received the hotkey may take the foreground; tokens are a linux desktop's.
+void bringForward(const std::string&) {
   onThread(
       [](LPARAM) {
         ShowWindow(state.window, IsIconic(state.window) ? SW_RESTORE : SW_SHOW);

@@ -8,6 +8,12 @@
 
 namespace process {
 
+std::string programFile() {
+  char path[MAX_PATH * 2];
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  return n == 0 || n >= sizeof path ? std::string() : std::string(path, n);
+}
+
 std::string programDirectory() {
   char path[MAX_PATH * 2];
   DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);

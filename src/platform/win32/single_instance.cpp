@@ -1,6 +1,8 @@
 // Single instance on win32: a named event marks the running instance for as long as its
 // process lives; its window handle waits in the registry for the next start. The first check
 // creates the event when it finds none, so that of simultaneous starts exactly one owns it.
+// A later start carries out its request on that window itself: the start the user just made
+// has the right to bring a window to the front, which the running instance lacks.
 #include "platform/single_instance.h"
 
 #include <windows.h>
@@ -57,12 +59,16 @@ void activateWindow(HWND window) {
 
 }  // namespace
 
-bool findRunning(const std::string& name) {
+bool findRunning(const std::string& name, Request request) {
   HANDLE event = OpenEventA(0x1F0003, FALSE, eventName(name).c_str());
   if (!event) {
     // None yet: make it, and whoever made it first is the instance.
     event = CreateEventA(nullptr, FALSE, FALSE, eventName(name).c_str());
     if (event && GetLastError() != ERROR_ALREADY_EXISTS) {
+      if (request == Request::Hide) {  // none runs: nothing to hide, nothing to start
+        CloseHandle(event);
+        return true;
+      }
       heldEvent = event;
       writeWindowRecord(name, 0);  // the last run's window is nobody's now
       return false;
@@ -71,6 +77,11 @@ bool findRunning(const std::string& name) {
   }
   CloseHandle(event);
   HWND window = recordedWindow(name);
+  const bool inFront = window && IsWindowVisible(window) && !IsIconic(window) && GetForegroundWindow() == window;
+  if (request == Request::Hide || (request == Request::Toggle && inFront)) {
+    ShowWindow(window, SW_HIDE);
+    return true;
+  }
   ShowWindow(window, SW_RESTORE);
   OpenIcon(window);
   activateWindow(window);
@@ -82,6 +93,8 @@ bool registerRunning(const std::string& name, intptr_t window) {
   if (!heldEvent) heldEvent = CreateEventA(nullptr, FALSE, FALSE, eventName(name).c_str());
   return writeWindowRecord(name, DWORD(uintptr_t(window)));  // HandleToULong: window handles fit 32 bits
 }
+
+void onRequest(void (*)(Request, const std::string&)) {}  // requests reach the window itself
 
 void showMessage(const std::string& text, const std::string& caption) {
   MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The program on a Wayland desktop: weston with a session bus of its own. Hidden
+# by the page's button, a second start shows the window again (as the page sees it: its
+# visibility), --toggle hides and shows it, --hide and --show do what they say, and --hide
+# with no instance running starts nothing. No global hotkey can be had here: the settings
+# dialog and the hide button name the --toggle command instead.
+# Weston runs in a window of the X display the test is given, for its seat: a headless
+# weston has no keyboard, so no window of it is ever the active one, which --toggle asks.
+# Usage: wayland_test.sh WORKDIR STAGEDIR   (inside an X session)
+set -u
+work=$1 stage=$2 here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/../checks.sh"
+
+if [ -z "${WAYLAND_TEST_INNER:-}" ]; then
+  fresh_program "$work" "$stage"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  weston --backend=x11-backend.so --width=1366 --height=768 --socket=wayland-test --idle-time=0 >"$work/weston.log" 2>&1 &
+  weston=$!
+  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-test" ] && break; sleep 0.1; done
+  WAYLAND_TEST_INNER=1 WAYLAND_DISPLAY=wayland-test GDK_BACKEND=wayland \
+    env -u DISPLAY dbus-run-session -- "$0" "$@"
+  rc=$?
+  kill "$weston" 2>/dev/null
+  wait "$weston" 2>/dev/null
+  exit $rc
+fi
+
+program="$work/prog/Vantrell"
+out="$work/run.out"
+count() { grep -c -- "REPORT $1\$" "$out"; }
+waitcount() {  # report, count: waits for that many of that report (15 s at most)
+  for _ in $(seq 150); do [ "$(count "$1")" -ge "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
+report() { sed -n "s/.*REPORT $1 //p" "$out" | head -n 1; }
+ask() {  # arguments: a later start, which must end by itself with 0
+  timeout 20 "$program" "$@" >>"$work/later.out" 2>&1
+  echo $?
+}
+
+VANTRELL_WEBKIT_TEST_SCRIPT="$here/wayland_test.js" "$program" >"$out" 2>&1 &
+first=$!
+waitcount "ready visible" 1 || echo "the page never loaded"
+check "no hotkey on Wayland" "unsupported" "$(report hotkey)"
+check "the dialog names the command" \
+  "此桌面不支持全局快捷键。可在桌面的键盘设置中为以下命令设一个快捷键，用来显示/隐藏窗口：$program --toggle" \
+  "$(report advice)"
+check "so does the hide button" "隐藏到后台（运行 $program --toggle 再次显示）" "$(report 'hide button')"
+check "a move to coordinates answers as ever" '""' "$(report move)"
+waitcount "visibility hidden" 1
+check "hidden by the page" "1" "$(count 'visibility hidden')"
+
+check "a second start ends with 0" 0 "$(ask)"
+waitcount "visibility visible" 1
+check "a second start shows the window" "1" "$(count 'visibility visible')"
+check "--toggle ends with 0" 0 "$(ask --toggle)"
+waitcount "visibility hidden" 2
+check "--toggle hides the shown window" "2" "$(count 'visibility hidden')"
+ask --toggle >/dev/null
+waitcount "visibility visible" 2
+check "--toggle again shows it" "2" "$(count 'visibility visible')"
+ask --hide >/dev/null
+waitcount "visibility hidden" 3
+check "--hide hides it" "3" "$(count 'visibility hidden')"
+ask --show >/dev/null
+waitcount "visibility visible" 3
+check "--show shows it" "3" "$(count 'visibility visible')"
+check "one page all along" "1" "$(grep -c 'REPORT ready' "$out")"
+check "the instance still runs" "yes" "$(kill -0 $first 2>/dev/null && echo yes)"
+kill "$first"
+wait "$first" 2>/dev/null
+
+# None runs: --hide has nothing to hide and starts nothing.
+rm -rf "$work/prog/Bin"
+check "--hide with none running ends with 0" 0 "$(ask --hide)"
+check "--hide with none running starts nothing" "no store" "$([ -e "$work/prog/Bin" ] && echo store || echo no store)"
+exit $fail
