@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One instance per user, under a crowd: 20 starts at the same moment leave exactly one
 # program running with one window, and every other start ends with 0. On linux also a stale
-# instance file: a window id that names no window any more.
+# instance file (a window id that names no window any more), and the crowd again on a
+# session bus of its own, where the instance owns its name and later starts call it.
 # Usage: instance_test.sh WORKDIR STAGEDIR PROGRAM [EMULATOR]
 set -u
 work=$1 stage=$2 program=$3 emulator=${4:-}
@@ -9,7 +10,9 @@ crowd=20
 rounds=${INSTANCE_ROUNDS:-$([ -z "$emulator" ] && echo 10 || echo 3)}
 dir="$work/program"
 export XDG_RUNTIME_DIR="$work/runtime"
-if [ -z "${INSTANCE_TEST_INNER:-}" ]; then
+# The lock file and the window file alone, unless this run is the one on a bus.
+[ -n "${INSTANCE_BUS:-}" ] || unset DBUS_SESSION_BUS_ADDRESS
+if [ -z "${INSTANCE_TEST_INNER:-}" ] || [ -n "${INSTANCE_BUS:-}" ]; then
   rm -rf "$work" && mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
   cp -r "$stage" "$dir"
 fi
@@ -43,11 +46,17 @@ body() {
     check "round $round: one browser made" 1 "$(cat "$r"/*.log 2>/dev/null | grep -c '^elibCreateBrowser')"
     check "round $round: the others ended with 0" "$((crowd - 1)) 0" \
       "${#rc[@]} $(for p in "${!rc[@]}"; do echo "${rc[$p]}"; done | grep -vcx 0)"
+    if [ -n "${INSTANCE_BUS:-}" ]; then
+      check "round $round: the survivor owns the name on the bus" "(true,)" "$(gdbus call --session \
+        --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.vantrell.Vantrell 2>&1)"
+    fi
     touch "$r/done"
     for p in "${pids[@]}"; do [ -n "${rc[$p]:-}" ] || { wait "$p"; check "round $round: survivor's exit" 0 $?; }; done
     unset rc
   done
 
+  [ -n "${INSTANCE_BUS:-}" ] && return $fail
   if [ -z "$emulator" ]; then
     # An instance holds the lock but its recorded window is gone: the second start ends with 0.
     echo 4194303 > "$XDG_RUNTIME_DIR/Vantrell.window"
@@ -76,6 +85,10 @@ body() {
     else
       echo "skip $private exists: its mode is not this test's to change"
     fi
+
+    # The crowd again, on a session bus of its own.
+    INSTANCE_BUS=1 INSTANCE_ROUNDS=3 dbus-run-session -- "$0" "$work/bus" "$stage" "$program" 2>/dev/null
+    check "the crowd on a session bus" 0 $?
 
     # Without a display no window can be made: the start says so and ends with 1.
     env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" timeout 60 "$dir/$program" >"$work/nodisplay.out" 2>&1
