@@ -222,7 +222,8 @@
     var settings = attempt('Runtime', 'getSettings');
     if (settings === undefined) return;
     settings = settings || {};
-    var note = { taken: '当前快捷键已被其他程序占用。', unsupported: '此桌面不支持全局快捷键。' }[settings.state];
+    var note = { taken: '当前快捷键已被其他程序占用。', refused: '桌面没有允许当前快捷键。',
+                 unsupported: '此桌面不支持全局快捷键。' }[settings.state];
     // Where no hotkey of ours works, the desktop's own keyboard settings can start the command.
     if (note && settings.toggle) note += '可在桌面的键盘设置中为以下命令设一个快捷键，用来显示/隐藏窗口：' + settings.toggle;
     dialog('设置', [{ name: 'hotkey', label: '显示/隐藏窗口的快捷键（按下组合键）', value: settings.hotkey,

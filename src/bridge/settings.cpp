@@ -91,7 +91,7 @@ namespace {
 
 // --- the hotkey's state ---
 
-enum class State { Off, On, Taken, Unsupported };
+enum class State { Off, On, Taken, Refused, Unsupported };
 
 State state = State::Off;
 bool started = false;
@@ -103,6 +103,7 @@ const char* stateName(State s) {
   switch (s) {
     case State::On: return "on";
     case State::Taken: return "taken";
+    case State::Refused: return "refused";
     case State::Unsupported: return "unsupported";
     case State::Off: break;
   }
@@ -110,6 +111,8 @@ const char* stateName(State s) {
 }
 
 std::string takenText(const std::string& keys) { return "快捷键 " + keys + " 已被其他程序占用"; }
+
+std::string refusedText(const std::string& keys) { return "桌面没有允许快捷键 " + keys; }
 
 std::string noKeyText(const std::string& key) { return "键盘上没有 " + key + " 键"; }
 
@@ -158,6 +161,10 @@ void startHotkey(void (*pressed)()) {
     case hotkey::Outcome::Taken:
       state = State::Taken;
       problem = (problem.empty() ? "" : problem + "；") + takenText(keys) + "，可在设置中另选一个";
+      break;
+    case hotkey::Outcome::Refused:
+      state = State::Refused;
+      problem = (problem.empty() ? "" : problem + "；") + refusedText(keys) + "，可在设置中重试或另选一个";
       break;
     case hotkey::Outcome::UnknownKey:  // a keyboard map without that key (F13 and up, often)
       state = State::Unsupported;
@@ -213,6 +220,10 @@ std::string setSettingsReply(const JsonMap& params) {
       case hotkey::Outcome::Taken:
         reply.put("result", "error");
         reply.put("msg", takenText(text) + (state == State::On ? "，仍使用 " + hotkeyText(current) : ""));
+        return reply.stringify();
+      case hotkey::Outcome::Refused:
+        reply.put("result", "error");
+        reply.put("msg", refusedText(text) + (state == State::On ? "，仍使用 " + hotkeyText(current) : ""));
         return reply.stringify();
       case hotkey::Outcome::UnknownKey:
         reply.put("result", "error");

@@ -14,7 +14,7 @@ constexpr const char* defaultHotkey = "Ctrl+Alt+Space";
 // told to the user once. Until this runs (vantrell-call, tests) settings are only stored.
 void startHotkey(void (*pressed)());
 
-// Runtime getSettings: {"hotkey":TEXT,"state":"on"|"taken"|"unsupported"|"off",
+// Runtime getSettings: {"hotkey":TEXT,"state":"on"|"taken"|"refused"|"unsupported"|"off",
 // "toggle":COMMAND}, and the start's "notice" the first time after a failure. COMMAND starts
 // this program with --toggle: what the user binds in the desktop's keyboard settings.
 std::string getSettingsReply();

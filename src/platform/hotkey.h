@@ -22,6 +22,7 @@ enum class Outcome {
   Taken,        // another program holds it
   Unsupported,  // no global keys on this desktop (a Wayland session), or no main window
   UnknownKey,   // the key has no code here
+  Refused,      // the desktop (or its user, asked) did not allow it
 };
 
 Outcome install(const Combination& keys, void (*pressed)());

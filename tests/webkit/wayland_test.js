@@ -5,9 +5,13 @@
   function report(text) { console.log('REPORT ' + text); }
   document.addEventListener('visibilitychange', function () { report('visibility ' + document.visibilityState); });
   var settings = window.vantrell.call('Runtime', 'getSettings');
+  var toast = document.getElementById('toast');
   report('hotkey ' + settings.state);
+  report('toast ' + (toast.hidden ? '' : toast.textContent));
+  report('notice ' + (settings.notice || ''));
   document.getElementById('btn-settings').click();
-  report('advice ' + document.querySelector('#dialog-body p').textContent);
+  var advice = document.querySelector('#dialog-body p');
+  report('advice ' + (advice ? advice.textContent : ''));
   document.getElementById('dialog-cancel').click();
   report('hide button ' + document.getElementById('btn-hide').title);
   var move = window.vantrell.call('Window', 'move', { movementX: '5', movementY: '5' });

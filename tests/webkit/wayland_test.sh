@@ -3,12 +3,14 @@
 # by the page's button, a second start shows the window again (as the page sees it: its
 # visibility), --toggle hides and shows it, --hide and --show do what they say, and --hide
 # with no instance running starts nothing. No global hotkey can be had here: the settings
-# dialog and the hide button name the --toggle command instead.
+# dialog and the hide button name the --toggle command instead. Where the desktop offers the
+# global shortcuts portal (a stand-in here), the settings' keys are bound there and its
+# Activated signal shows and hides the window; a binding the desktop refuses is told once.
 # Weston runs in a window of the X display the test is given, for its seat: a headless
 # weston has no keyboard, so no window of it is ever the active one, which --toggle asks.
-# Usage: wayland_test.sh WORKDIR STAGEDIR   (inside an X session)
+# Usage: wayland_test.sh WORKDIR STAGEDIR PORTAL_STUB   (inside an X session)
 set -u
-work=$1 stage=$2 here=$(cd "$(dirname "$0")" && pwd)
+work=$1 stage=$2 stub=$3 here=$(cd "$(dirname "$0")" && pwd)
 . "$(dirname "$0")/../checks.sh"
 
 if [ -z "${WAYLAND_TEST_INNER:-}" ]; then
@@ -38,8 +40,25 @@ ask() {  # arguments: a later start, which must end by itself with 0
   echo $?
 }
 
-VANTRELL_WEBKIT_TEST_SCRIPT="$here/wayland_test.js" "$program" >"$out" 2>&1 &
-first=$!
+run() {  # a first start, its output to $out
+  VANTRELL_WEBKIT_TEST_SCRIPT="$here/wayland_test.js" "$program" >"$out" 2>&1 &
+  first=$!
+}
+stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+portal() {  # mode: the stand-in portal, once it owns its name
+  "$stub" --shortcuts "$1" "$work/portal.log" & portal=$!
+  for _ in $(seq 50); do
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.NameHasOwner org.freedesktop.portal.Desktop 2>/dev/null | grep -q true && break
+    sleep 0.1
+  done
+}
+press() {
+  gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop \
+    --method org.vantrell.test.PortalStub.Press >/dev/null
+}
+
+run
 waitcount "ready visible" 1 || echo "the page never loaded"
 check "no hotkey on Wayland" "unsupported" "$(report hotkey)"
 check "the dialog names the command" \
@@ -67,11 +86,41 @@ waitcount "visibility visible" 3
 check "--show shows it" "3" "$(count 'visibility visible')"
 check "one page all along" "1" "$(grep -c 'REPORT ready' "$out")"
 check "the instance still runs" "yes" "$(kill -0 $first 2>/dev/null && echo yes)"
-kill "$first"
-wait "$first" 2>/dev/null
+stop "$first"
 
 # None runs: --hide has nothing to hide and starts nothing.
 rm -rf "$work/prog/Bin"
 check "--hide with none running ends with 0" 0 "$(ask --hide)"
 check "--hide with none running starts nothing" "no store" "$([ -e "$work/prog/Bin" ] && echo store || echo no store)"
+
+# The desktop offers global shortcuts: the settings' keys are bound there.
+out="$work/portal.out"
+portal grant
+run
+waitcount "ready visible" 1 || echo "the page never loaded"
+check "the portal binds the settings' keys" "bind toggle CTRL+ALT+space" "$(grep '^bind' "$work/portal.log")"
+check "the hotkey works" "on" "$(report hotkey)"
+waitcount "visibility hidden" 1
+press
+waitcount "visibility visible" 1
+check "the portal's shortcut shows the window" "1" "$(count 'visibility visible')"
+press
+waitcount "visibility hidden" 2
+check "and hides it again" "2" "$(count 'visibility hidden')"
+stop "$first"
+stop "$portal"
+
+# The desktop refuses: the user is told once, and the dialog names the command.
+out="$work/refused.out"
+portal refuse
+run
+waitcount "ready visible" 1 || echo "the page never loaded"
+check "refused: the hotkey's state" "refused" "$(report hotkey)"
+check "refused: the user is told" "桌面没有允许快捷键 Ctrl+Alt+Space，可在设置中重试或另选一个" "$(report toast)"
+check "refused: told once" "" "$(report notice)"
+check "refused: the dialog names the command" \
+  "桌面没有允许当前快捷键。可在桌面的键盘设置中为以下命令设一个快捷键，用来显示/隐藏窗口：$program --toggle" \
+  "$(report advice)"
+stop "$first"
+stop "$portal"
 exit $fail

@@ -2,7 +2,8 @@
 // combination of the lock keys (CapsLock, NumLock, both), since X matches the modifier state
 // exactly. Presses reach a GDK filter on the root window, on the GTK main loop. A grab held
 // by another client fails with BadAccess, which the GDK error trap reports synchronously.
-// Wayland gives no program a global key: there install says so and holds nothing.
+// Where the desktop offers the global shortcuts portal (the one way on Wayland), the
+// combination goes there instead; with neither, install says so and holds nothing.
 #include "platform/hotkey.h"
 
 #include <X11/Xlib.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/posix/hotkey_portal.h"
 
 namespace hotkey {
 namespace {
@@ -115,9 +117,37 @@ GdkFilterReturn onRootEvent(GdkXEvent* native, GdkEvent*, gpointer) {
   return GDK_FILTER_REMOVE;
 }
 
+// The shortcuts spec's form of a combination: "CTRL+ALT+space", keys by their keysym names.
+std::string triggerOf(unsigned modifiers, KeySym sym) {
+  std::string trigger;
+  if (modifiers & Ctrl) trigger += "CTRL+";
+  if (modifiers & Alt) trigger += "ALT+";
+  if (modifiers & Shift) trigger += "SHIFT+";
+  if (modifiers & Win) trigger += "LOGO+";
+  return trigger + XKeysymToString(sym);
+}
+
+bool viaPortal = false;
+std::string heldTrigger;
+
+Outcome installByPortal(const Combination& keys, void (*pressed)()) {
+  const KeySym sym = keysymOf(keys.key);
+  if (sym == NoSymbol) return Outcome::UnknownKey;
+  const std::string trigger = triggerOf(keys.modifiers, sym);
+  if (!(holding && trigger == heldTrigger)) {
+    const Outcome outcome = portal::bind(trigger, "显示或隐藏 Vantrell 窗口");
+    if (outcome != Outcome::Installed) return outcome;
+  }
+  viaPortal = holding = true;
+  heldTrigger = trigger;
+  onPressed = pressed;
+  return Outcome::Installed;
+}
+
 }  // namespace
 
 Outcome install(const Combination& keys, void (*pressed)()) {
+  if (portal::available()) return installByPortal(keys, pressed);
   GdkDisplay* display = x11Display();
   if (!display) return Outcome::Unsupported;
   const KeySym sym = keysymOf(keys.key);
@@ -143,7 +173,10 @@ Outcome install(const Combination& keys, void (*pressed)()) {
 
 void uninstall() {
   GdkDisplay* display = x11Display();
-  if (holding && display) ungrab(display, held);
+  if (holding && viaPortal)
+    portal::unbind();
+  else if (holding && display)
+    ungrab(display, held);
   holding = false;
 }
 

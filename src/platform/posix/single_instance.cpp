@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/posix/session_bus.h"
+
 namespace instance {
 namespace {
 
@@ -110,21 +112,6 @@ constexpr const char* applicationInterface = "org.freedesktop.Application";
 std::string busName(const std::string& name) { return "org.vantrell." + name; }
 std::string objectPath(const std::string& name) { return "/org/vantrell/" + name; }
 
-// The user's session bus, when there is one. Never started for us: GIO would launch a bus
-// of its own for a display that has none, which no other program would share.
-GDBusConnection* sessionBus() {
-  static GDBusConnection* bus = [] () -> GDBusConnection* {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st;
-    const bool socketThere = runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 &&
-                             S_ISSOCK(st.st_mode);
-    if (!(address && *address) && !socketThere) return nullptr;
-    return g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  }();
-  return bus;
-}
-
 void (*requestHandler)(Request, const std::string&) = nullptr;
 bool waiting = false;  // a request that came before the handler
 Request waitingRequest = Request::Show;
@@ -179,7 +166,7 @@ void onMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*, const 
 // The instance's name on the bus, held once its object answers. False when there is no bus
 // or the name is someone else's: later starts then find the window by its file.
 bool ownName(const std::string& name) {
-  GDBusConnection* bus = sessionBus();
+  GDBusConnection* bus = posixbus::session();
   if (!bus) return false;
   static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
       "<node><interface name='org.freedesktop.Application'>"
@@ -208,7 +195,7 @@ bool ownName(const std::string& name) {
 // Hands the request to the instance that owns the name. It takes the name a moment after
 // the lock, so a start that finds the lock taken and the name free tries again for a while.
 bool askOverBus(const std::string& name, Request request) {
-  GDBusConnection* bus = sessionBus();
+  GDBusConnection* bus = posixbus::session();
   if (!bus) return false;
   GVariantBuilder data;
   g_variant_builder_init(&data, G_VARIANT_TYPE_VARDICT);
