@@ -56,6 +56,27 @@ body() {
     unset rc
   done
 
+  # Requests by name reach the running instance: --hide, --show, and --toggle, which shows a
+  # hidden window. (Without a session bus a linux start can only bring the window forward.)
+  ask() { timeout 60 $emulator "$dir/$program" "$@" >/dev/null 2>&1; echo $?; }
+  waitwindows() { for _ in $(seq 50); do [ "$(windows)" = "$1" ] && break; sleep 0.1; done; windows; }
+  if [ -n "$emulator" ] || [ -n "${INSTANCE_BUS:-}" ]; then
+    printf 'waitfile %s\ncall {"className":"Window","fnName":"close"}\n' "$work/requests.done" > "$work/requests.steps"
+    start "$work/requests.log" "$work/requests.steps"
+    survivor=$!
+    waitwindows 1 >/dev/null
+    check "--hide hides the window" "0 0" "$(ask --hide) $(waitwindows 0)"
+    check "--toggle shows the hidden window" "0 1" "$(ask --toggle) $(waitwindows 1)"
+    check "--hide again" "0 0" "$(ask --hide) $(waitwindows 0)"
+    check "--show shows it" "0 1" "$(ask --show) $(waitwindows 1)"
+    touch "$work/requests.done"
+    wait "$survivor"
+  fi
+  # None runs: --hide has nothing to hide and starts nothing.
+  rm -rf "$dir/Bin"
+  check "--hide with none running ends at once and starts nothing" "0 0 no store" \
+    "$(ask --hide) $(windows) $([ -e "$dir/Bin" ] && echo store || echo no store)"
+
   [ -n "${INSTANCE_BUS:-}" ] && return $fail
   if [ -z "$emulator" ]; then
     # An instance holds the lock but its recorded window is gone: the second start ends with 0.
