@@ -2,7 +2,7 @@
 // with the wall-clock time in milliseconds at which the page saw it.
 (function () {
   document.addEventListener('visibilitychange', function () {
-    console.log('REPORT ' + document.visibilityState + ' ' + Math.round(performance.timeOrigin + performance.now()));
+    report(document.visibilityState + ' ' + Math.round(performance.timeOrigin + performance.now()));
   });
-  console.log('REPORT ready');
+  report('ready');
 })();

@@ -7,6 +7,7 @@
 # Usage: bench/activation_bench.sh [STAGEDIR]   (needs an X display; run under xvfb-run otherwise)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../tests/checks.sh"
 stage=${1:-build/linux/stage}
 runs=${ACTIVATION_BENCH_RUNS:-20}
 work=$(mktemp -d)
@@ -17,26 +18,24 @@ program="$work/prog/Vantrell"
 
 if [ -n "${ACTIVATION_BENCH_INNER:-}" ]; then
   out="$work/run.out"
-  count() { grep -c "^REPORT $1 " "$out"; }
-  waitcount() { for _ in $(seq 400); do [ "$(count "$1")" -ge "$2" ] && return 0; sleep 0.025; done; return 1; }
-  VANTRELL_WEBKIT_TEST_SCRIPT="$here/activation_bench.js" "$program" >"$out" 2>&1 &
+  VANTRELL_WEBKIT_TEST_SCRIPT="$(page_script "$work" "$here/activation_bench.js")" "$program" >"$out" 2>&1 &
   first=$!
-  for _ in $(seq 400); do grep -q '^REPORT ready' "$out" && break; sleep 0.025; done
+  waitfor "$out" 'REPORT ready' 10
   sleep 1  # the page settles
   : > "$work/shown" ; : > "$work/ended"
   for i in $(seq "$runs"); do
     "$program" --hide
-    waitcount hidden "$i" || { echo "not hidden"; break; }
+    waitcount "$out" hidden "$i" 10 || { echo "not hidden"; break; }
     sleep 0.3
     t0=${EPOCHREALTIME/./}
     "$program"
     t1=${EPOCHREALTIME/./}
-    waitcount visible "$i" || { echo "not shown"; break; }
-    shown=$(grep '^REPORT visible ' "$out" | sed -n "${i}p" | cut -d' ' -f3)
+    waitcount "$out" visible "$i" 10 || { echo "not shown"; break; }
+    shown=$(sed -n 's/.*REPORT visible //p' "$out" | sed -n "${i}p")
     echo $(( shown - t0 / 1000 )) >> "$work/shown"
     echo $(( (t1 - t0) / 1000 )) >> "$work/ended"
   done
-  kill "$first"; wait "$first" 2>/dev/null
+  stop "$first"
   stats() { sort -n "$1" | awk '{a[NR]=$1} END {if (NR) printf "median %d ms (%d–%d, %d runs)", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
   echo "$ACTIVATION_BENCH_INNER: window shown $(stats "$work/shown"); later start ended $(stats "$work/ended")"
   exit 0
@@ -46,9 +45,9 @@ mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 ACTIVATION_BENCH_INNER="X11, session bus" dbus-run-session -- "$0" "$stage" 2>/dev/null
 ACTIVATION_BENCH_INNER="X11, no session bus" env -u DBUS_SESSION_BUS_ADDRESS "$0" "$stage" 2>/dev/null
-weston --backend=x11-backend.so --width=1366 --height=768 --socket=wayland-bench --idle-time=0 >/dev/null 2>&1 &
+weston --backend=x11-backend.so "--width=${SCREEN_SIZE%x*}" "--height=${SCREEN_SIZE#*x}" --socket=wayland-bench --idle-time=0 >/dev/null 2>&1 &
 weston=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-bench" ] && break; sleep 0.1; done
 ACTIVATION_BENCH_INNER="Wayland (weston), session bus" WAYLAND_DISPLAY=wayland-bench GDK_BACKEND=wayland \
   env -u DISPLAY dbus-run-session -- "$0" "$stage" 2>/dev/null
-kill "$weston"; wait "$weston" 2>/dev/null
+stop "$weston"

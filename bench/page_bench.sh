@@ -7,10 +7,12 @@
 # Usage: bench/page_bench.sh [STAGEDIR [STAGEDIR2]]   (needs a display; run under xvfb-run otherwise)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../tests/checks.sh"
 stages=("${@:-build/linux/stage}")
 runs=${PAGE_BENCH_RUNS:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+script=$(page_script "$work" "$here/page_bench.js")
 
 descendants() {  # every process below $1, from /proc's parent links
   local kids
@@ -29,7 +31,7 @@ done
 for i in $(seq "$runs"); do
   for s in "${!stages[@]}"; do
     t0=${EPOCHREALTIME/./}
-    exec 3< <(XDG_RUNTIME_DIR="$work/runtime$s" VANTRELL_WEBKIT_TEST_SCRIPT="$here/page_bench.js" \
+    exec 3< <(XDG_RUNTIME_DIR="$work/runtime$s" VANTRELL_WEBKIT_TEST_SCRIPT="$script" \
               exec "$work/prog$s/Vantrell" 2>&1)
     pid=$!
     out="$work/out$s"
@@ -63,7 +65,7 @@ for i in $(seq "$runs"); do
     # The next start waits until this run's processes are gone: WebKit's own end a little
     # after the program, and their teardown would otherwise overlap the next start.
     children=$(descendants "$pid")
-    kill "$pid"; wait "$pid" 2>/dev/null
+    stop "$pid"
     exec 3<&-
     for c in $children; do while [ -e "/proc/$c" ]; do sleep 0.02; done; done
   done

@@ -8,11 +8,13 @@
 # Usage: bench/search_bench.sh [STAGEDIR [STAGEDIR2]]   (needs a display; run under xvfb-run otherwise)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../tests/checks.sh"
 stages=("${@:-build/linux/stage}")
 rounds=${SEARCH_BENCH_ROUNDS:-3}
 limit=${SEARCH_BENCH_LIMIT:-120}  # seconds one start may take before it counts as unfinished
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+script=$(page_script "$work" "$here/search_bench.js")
 
 descendants() {
   local kids
@@ -44,7 +46,7 @@ measure() {
   mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
   : > "$out"
   t0=${EPOCHREALTIME/./}
-  exec 3< <(XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$here/search_bench.js" \
+  exec 3< <(XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$script" \
             timeout "$limit" "$dir/Vantrell" 2>&1)
   pid=$!
   while IFS= read -r line <&3; do
@@ -55,7 +57,7 @@ measure() {
     esac
   done
   children=$(descendants "$pid")
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  stop "$pid"
   exec 3<&-
   for c in $children; do kill "$c" 2>/dev/null; while [ -e "/proc/$c" ]; do sleep 0.02; done; done
   echo "$loaded $(sed -n 's/.*BENCH handler-median-ms //p' "$out" | head -n 1 | grep . || echo -)" \

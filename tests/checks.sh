@@ -1,7 +1,13 @@
-# Checks shared by the end-to-end scripts, which source this file, and the fresh program
-# folder the page tests start from. Each check prints "ok   NAME" or "FAIL NAME" with what
-# differed; a failure sets fail=1, which the script ends with.
+# What the end-to-end scripts share; they source this file. Each check prints "ok   NAME" or
+# "FAIL NAME" with what differed; a failure sets fail=1, which the script ends with. Besides
+# the checks: the fresh program folder the page tests start from, a display of a test's own,
+# the page script with its prelude, and the "REPORT" lines a page script writes to the
+# program's output.
 fail=0
+checks_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The screen of a display of a test's own (ctest passes CMake's TEST_SCREEN; ./test and ./run
+# default to the same).
+SCREEN_SIZE=${SCREEN_SIZE:-1366x768}
 
 check() {  # name, expected, actual
   if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
@@ -20,4 +26,57 @@ fresh_program() {  # work, stage
   mkdir -p "$1/tools" "$1/runtime" && chmod 700 "$1/runtime"
   printf '#!/bin/sh\necho "$1" >> "%s"\n' "$1/started.log" > "$1/tools/count.sh"
   chmod +x "$1/tools/count.sh"
+}
+
+# Runs COMMAND on an X display of its own (Xvfb, a SCREEN_SIZE screen) with a window manager.
+own_display() {  # command...
+  xvfb-run -a -s "-screen 0 ${SCREEN_SIZE}x24" "$checks_dir/with_wm.sh" "$@"
+}
+
+# The program runs one page script (VANTRELL_WEBKIT_TEST_SCRIPT): SCRIPT after the helpers of
+# webkit/prelude.js, as one file in WORK, whose path this prints.
+page_script() {  # work, script
+  local page
+  page="$(cd "$1" && pwd)/page-$(basename "$2")"
+  cat "$checks_dir/webkit/prelude.js" "$2" > "$page" && echo "$page"
+}
+
+# What the page script reported first as NAME, in the program's output FILE.
+report() {  # file, name
+  sed -n "s/.*REPORT $2 //p" "$1" | head -n 1
+}
+
+# How many reports NAME the output FILE holds, with or without a value after the name.
+count() {  # file, name
+  grep -c -e "REPORT $2\$" -e "REPORT $2 " "$1"
+}
+
+# Waits until FILE holds TEXT; fails after SECONDS (30 unless given).
+waitfor() {  # file, text, [seconds]
+  for _ in $(seq $((${3:-30} * 10))); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+
+# Waits until the output FILE holds N reports NAME; fails after SECONDS (15 unless given).
+waitcount() {  # file, name, n, [seconds]
+  for _ in $(seq $((${4:-15} * 10))); do [ "$(count "$1" "$2")" -ge "$3" ] && return 0; sleep 0.1; done
+  return 1
+}
+
+# Waits until NAME has an owner on the session bus; fails after SECONDS (10 unless given).
+waitbus() {  # name, [seconds]
+  for _ in $(seq $((${2:-10} * 10))); do
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ends processes this shell started and waits for them.
+stop() {  # pid...
+  local p
+  kill "$@" 2>/dev/null
+  for p in "$@"; do wait "$p" 2>/dev/null; done
+  return 0
 }

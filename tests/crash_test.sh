@@ -5,10 +5,7 @@
 # Usage: crash_test.sh WORKDIR COMMAND...   (COMMAND runs vantrell-call, maybe under Wine)
 set -u
 work=$1; shift
-fail=0
-check() {  # name, expected, actual
-  if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+. "$(dirname "$0")/checks.sh"
 if [ "$#" -gt 1 ]; then  # under Wine a start takes a few hundred milliseconds
   runs=${CRASH_RUNS:-200} min_ms=10 spread_ms=250
 else

@@ -10,6 +10,7 @@
 #include "common/globals.h"
 #include "common/json_map.h"
 #include "common/script_json.h"
+#include "engine_lists.h"
 #include "sqlite/sqlite_stmt.h"
 #include "store/item_store.h"
 #include "test_support.h"

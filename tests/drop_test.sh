@@ -5,10 +5,7 @@
 #   EMULATOR runs Windows programs (Wine); MAKE_LINK writes a .lnk with the shell's link object.
 set -u
 work=$1 stage=$2 program=$3 emulator=${4:-} makelink=${5:-}
-fail=0
-check() {  # name, expected, actual
-  if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+. "$(dirname "$0")/checks.sh"
 
 rm -rf "$work" && mkdir -p "$work/drops/Tools"
 dir="$work/prog"
@@ -88,8 +85,7 @@ run() {
 if [ -n "$emulator" ] && [ -n "${DISPLAY:-}" ]; then
   run
 else
-  xvfb-run -a -s "-screen 0 1366x768x24" "$(dirname "$0")/with_wm.sh" \
-    bash -c "$(declare -f run); $(declare -p log work dir program emulator); run"
+  own_display bash -c "$(declare -f run); $(declare -p log work dir program emulator); run"
 fi
 
 drops() { grep '^verdict file:' "$log" | grep -v '/App/index.html '; }

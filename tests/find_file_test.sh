@@ -9,13 +9,9 @@ rm -rf "$work" && mkdir -p "$work/items/a folder"
 touch "$work/items/a folder/记事 本.txt"
 add='{"className":"DB","fnName":"addItem","param":"{\"name\":\"notes\",\"webpage\":\"0\",\"route\":\"'"$work"'/items/a folder\",\"exec\":\"记事 本.txt\",\"className\":\"本地游戏\",\"icon\":\"0\"}"}'
 "$call" --dir "$work" "$add" >/dev/null
-dbus-run-session -- bash -c '
+dbus-run-session -- bash -c "$(declare -f waitbus)"'
   "$1" "$2/shown" & stub=$!
-  for _ in $(seq 100); do
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-      --method org.freedesktop.DBus.NameHasOwner org.freedesktop.FileManager1 2>/dev/null | grep -q true && break
-    sleep 0.1
-  done
+  waitbus org.freedesktop.FileManager1
   "$3" --dir "$2" "{\"className\":\"Runtime\",\"fnName\":\"findFile\",\"param\":\"{\\\"name\\\":\\\"notes\\\"}\"}" >/dev/null
   kill $stub' session "$stub" "$work" "$call"
 # The folder and the file joined by one separator, percent-encoded as a file address is.

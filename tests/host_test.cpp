@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/globals.h"
-#include "host/browser_events.h"
+#include "host/page.h"
 #include "host/wrappers.h"
+#include "shell/browser_events.h"
 #include "test_support.h"
 
 namespace {
@@ -71,9 +72,9 @@ TEST_F(Host, MethodsPassTheHandleFirst) {
     setHandle(frame, 11);
     frame.executeJavaScript("f({})");
   }
-  EXPECT_EQ(calls(), (std::vector<std::string>{"elibAddCmdAppendSwitchWithValue 9 \"--disable-web-security\" \"enabled\"",
-                                               "elibExecuteJavaScript 11 \"f({})\"", "elibRelease 11 32003",
-                                               "elibRelease 9 32001"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{
+                         "elibAddCmdAppendSwitchWithValue 9 \"--disable-web-security\" \"enabled\"",
+                         "elibExecuteJavaScript 11 \"f({})\"", "elibRelease 11 32003", "elibRelease 9 32001"}));
 }
 
 TEST_F(Host, RequestCreateReleasesTheOldHandleFirst) {
@@ -103,8 +104,10 @@ TEST_F(Host, ScriptResultsByKind) {
   EXPECT_EQ(slot, "text");  // an empty string leaves the slot, but is still freed
   EXPECT_FALSE(result.execute("", 1, slot));
   std::vector<std::string> c = calls();
-  EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const std::string& l) { return l.rfind("elibFreeString", 0) == 0; }), 2);
-  EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const std::string& l) { return l.rfind("elibGetString", 0) == 0; }), 3);
+  EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const std::string& l) { return l.rfind("elibFreeString", 0) == 0; }),
+            2);
+  EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const std::string& l) { return l.rfind("elibGetString", 0) == 0; }),
+            3);
 }
 
 // A library may write its terminator even when asked only for the length.
@@ -158,8 +161,10 @@ TEST_F(Host, EventsAnswerWithFixedResults) {
   CefBrowser browser;
   host::eventOperation<host::BrowserCreatedOp>(&browserEvents, host::BrowserCreatedOperation)(
       &browserEvents, reinterpret_cast<host::Object*>(&browser));
-  EXPECT_EQ(browserWindowHandle, 0);
+  EXPECT_EQ(host::browserWindow(), 0);
   CefRequest request;
-  auto beforeNavigation = host::eventOperation<host::BeforeNavigationOp>(&browserEvents, host::BeforeNavigationOperation);
-  EXPECT_EQ(beforeNavigation(&browserEvents, 0, 0, reinterpret_cast<host::Object*>(&request), 0, 0), 1);  // no address: cancelled
+  auto beforeNavigation =
+      host::eventOperation<host::BeforeNavigationOp>(&browserEvents, host::BeforeNavigationOperation);
+  // No address: cancelled.
+  EXPECT_EQ(beforeNavigation(&browserEvents, 0, 0, reinterpret_cast<host::Object*>(&request), 0, 0), 1);
 }

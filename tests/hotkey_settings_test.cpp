@@ -100,7 +100,8 @@ TEST_F(Settings, DefaultWithoutAFile) {
 
 TEST_F(Settings, ChangeIsStoredCanonicalAndKeepsOtherMembers) {
   std::filesystem::create_directories(runDirectory + "/Bin");
-  std::ofstream(settingsPath()) << "{\"hotkey\":\"Ctrl+Alt+Space\",\"theme\":\"dark\",\"note\":\"\\u4E2D \\\"q\\\" \\\\\"}";
+  std::ofstream(settingsPath())
+      << "{\"hotkey\":\"Ctrl+Alt+Space\",\"theme\":\"dark\",\"note\":\"\\u4E2D \\\"q\\\" \\\\\"}";
   const JsonMap set = runtime("setSettings", "alt + shift + f");
   EXPECT_EQ(set.get("result"), "ok");
   EXPECT_EQ(set.get("hotkey"), "Alt+Shift+F");

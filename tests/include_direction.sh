@@ -2,8 +2,8 @@
 # Checks that includes under src/ follow the one-way stack of folders:
 #   shell -> bridge -> {host, store, launcher, dropimport, http} -> sqlite -> common -> platform
 # A file may include headers of its own folder and of folders below it, never above.
-# Folders of one level may use one another (the navigation filter is called by the host's
-# events, for one). Also checks that core code holds no platform conditional: outside
+# Folders of one level may use one another one way only (the drop import runs script in the
+# host's page): a pair that includes each other is refused. Also checks that core code holds no platform conditional: outside
 # platform/, only the separator (common/paths.h) and the calling convention
 # (host/host_abi.h) test _WIN32. Prints each offence and fails when there is one.
 # Usage: include_direction.sh SRC_DIR
@@ -23,6 +23,7 @@ level() {
 }
 
 bad=0
+declare -A uses=()  # "from to" for each include between two folders of one level
 while IFS= read -r file; do
   rel=${file#"$src"/}
   from=${rel%%/*}
@@ -43,9 +44,20 @@ while IFS= read -r file; do
        || { [ "$from" = platform ] && [ "$to" != platform ]; }; then
       echo "$rel includes $target: $from may not depend on $to"
       bad=1
+    elif [ "$to_level" -eq "$from_level" ]; then
+      uses["$from $to"]=$rel
     fi
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
 done < <(find "$src" -mindepth 2 \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+# Two folders of one level that include each other.
+for pair in "${!uses[@]}"; do
+  read -r a b <<<"$pair"
+  if [[ "$a" < "$b" ]] && [ -n "${uses["$b $a"]:-}" ]; then
+    echo "$a and $b include each other (${uses[$pair]}, ${uses["$b $a"]}): one of them must own the other's part"
+    bad=1
+  fi
+done
 
 # Platform conditionals: platform/ implements them; two macros are allowed elsewhere.
 while IFS= read -r hit; do
@@ -56,5 +68,5 @@ while IFS= read -r hit; do
   esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif)\b.*_WIN32' "$src" --include='*.h' --include='*.cpp' | sort)
 
-[ "$bad" -eq 0 ] && echo "includes follow the stack; no platform conditional outside platform/"
+[ "$bad" -eq 0 ] && echo "includes follow the stack, one way; no platform conditional outside platform/"
 exit "$bad"

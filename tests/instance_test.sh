@@ -6,6 +6,7 @@
 # Usage: instance_test.sh WORKDIR STAGEDIR PROGRAM [EMULATOR]
 set -u
 work=$1 stage=$2 program=$3 emulator=${4:-}
+. "$(dirname "$0")/checks.sh"
 crowd=20
 rounds=${INSTANCE_ROUNDS:-$([ -z "$emulator" ] && echo 10 || echo 3)}
 dir="$work/program"
@@ -18,10 +19,6 @@ if [ -z "${INSTANCE_TEST_INNER:-}" ] || [ -n "${INSTANCE_BUS:-}" ]; then
 fi
 
 body() {
-  fail=0
-  check() {  # name, expected, actual
-    if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected '$2', got '$3'"; fail=1; fi
-  }
   start() {  # log, script: one start in the background
     VANTRELL_TESTHOST_LOG="$1" VANTRELL_TESTHOST_SCRIPT="$2" timeout 120 $emulator "$dir/$program" >/dev/null 2>&1 &
   }
@@ -86,7 +83,7 @@ body() {
     VANTRELL_TESTHOST_LOG="$work/stale.log" timeout 60 "$dir/$program" >"$work/stale.out" 2>&1
     check "stale window id: second start's exit" 0 $?
     check "stale window id: no X error" 0 "$(grep -c 'X Error' "$work/stale.out")"
-    kill "$holder"; wait "$holder" 2>/dev/null
+    stop "$holder"
     # Nobody holds the lock and the file is left from an earlier run: this start is the instance.
     printf 'call {"className":"Window","fnName":"close"}\n' > "$work/close.steps"
     VANTRELL_TESTHOST_LOG="$work/fresh.log" VANTRELL_TESTHOST_SCRIPT="$work/close.steps" timeout 60 "$dir/$program" >/dev/null 2>&1
@@ -124,5 +121,5 @@ body() {
 if [ -n "${INSTANCE_TEST_INNER:-}" ] || { [ -n "$emulator" ] && [ -n "${DISPLAY:-}" ]; }; then
   body
 else
-  INSTANCE_TEST_INNER=1 xvfb-run -a -s "-screen 0 1366x768x24" "$(dirname "$0")/with_wm.sh" "$0" "$@"
+  INSTANCE_TEST_INNER=1 own_display "$0" "$@"
 fi

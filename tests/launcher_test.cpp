@@ -10,7 +10,13 @@
 #include "test_support.h"
 
 TEST(ItemLauncher, TargetAndArguments) {
-  const struct { const char* route; const char* exec; const char* param; const char* webpage; const char* command; } cases[] = {
+  const struct {
+    const char* route;
+    const char* exec;
+    const char* param;
+    const char* webpage;
+    const char* command;
+  } cases[] = {
       {"C:\\Games\\Demo\\", "demo.exe", "-w", "0", "C:\\Games\\Demo\\demo.exe"},
       {"example.com", "", "", "1", "http://example.com"},
       {"HTTP://example.com/", "news", "", "1", "HTTP://example.com/news"},

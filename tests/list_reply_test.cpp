@@ -7,6 +7,7 @@
 #include <random>
 
 #include "bridge/list_reply.h"
+#include "engine_lists.h"
 #include "platform/text.h"
 
 namespace {
@@ -141,9 +142,10 @@ TEST(ListReply, EachHardTextAndNumberAsTheEngineWritesIt) {
   // The serializer's own choices, spelled out once: lower-case \u escapes, named escapes,
   // '/' left alone, numbers as plain decimals, icon as a text.
   const std::vector<ItemRecord> one = {record({"a\x01/\"\\\n", "", "", "", ""}, 0, INT_MIN, -5, true)};
-  EXPECT_EQ(itemListReply(one),
-            "{\"count\":1,\"itemList\":[{\"webpage\":\"1\",\"param\":\"\",\"route\":\"\",\"name\":\"a\\u0001/\\\"\\\\\\n\","
-            "\"exec\":\"\",\"className\":\"\",\"execNum\":-2147483648,\"icon\":\"-5\"}]}");
+  EXPECT_EQ(
+      itemListReply(one),
+      "{\"count\":1,\"itemList\":[{\"webpage\":\"1\",\"param\":\"\",\"route\":\"\",\"name\":\"a\\u0001/\\\"\\\\\\n\","
+      "\"exec\":\"\",\"className\":\"\",\"execNum\":-2147483648,\"icon\":\"-5\"}]}");
 }
 
 TEST(ListReply, NoRowsGiveOnlyTheCount) {

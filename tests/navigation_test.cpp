@@ -4,6 +4,7 @@
 
 #include "common/globals.h"
 #include "dropimport/navigation.h"
+#include "host/page.h"
 #include "test_support.h"
 
 TEST(DecodeUrl, PercentEscapes) {
@@ -41,7 +42,7 @@ TEST(FilterNavigation, Verdicts) {
       {local, 0},                  {std::string(dropped) + "#a", 0},   {std::string(dropped) + "?a", 0},
   };
   for (const auto& [address, verdict] : cases) EXPECT_EQ(filterNavigation(address), verdict) << address;
-  browserWindowHandle = 0;
+  host::setBrowserWindow(0);
   // A file whose own name holds "#" or "?" (sent percent-encoded) is a drop, not a page.
   for (const std::string& file : {std::string(dropped), std::string(dropped) + "/C%23%20notes.txt",
                                   std::string(dropped) + "/why%3F.txt"}) {

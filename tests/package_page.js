@@ -2,5 +2,5 @@
 // categories the page shows, which it asks of the program's store.
 (function () {
   var names = Array.prototype.map.call(document.querySelectorAll('#menus li .name'), function (e) { return e.textContent; });
-  console.log('REPORT loaded ' + names.join(','));
+  report('loaded ' + names.join(','));
 })();

@@ -9,9 +9,9 @@
 # Usage: package_test.sh WORKDIR SOURCEDIR STAGEDIR   (run inside an X session with a WM)
 set -u
 work=$1 root=$2 stage=$3
-page_script=$(cd "$(dirname "$0")" && pwd)/package_page.js
 . "$(dirname "$0")/checks.sh"
 rm -rf "$work" && mkdir -p "$work/dist" "$work/runtime" && chmod 700 "$work/runtime"
+script=$(page_script "$work" "$(dirname "$0")/package_page.js")
 unset XDG_DATA_HOME
 export XDG_RUNTIME_DIR=$work/runtime  # an instance lock of its own
 
@@ -40,15 +40,15 @@ check "every linked library was found in a package" "$(echo "$needed" | wc -l)" 
 # stops the program by its pid (the window's, when CMD only launches it).
 start_to_loaded() {
   local out=$1; shift
-  VANTRELL_WEBKIT_TEST_SCRIPT=$page_script "$@" > "$out" 2>&1 &
+  VANTRELL_WEBKIT_TEST_SCRIPT=$script "$@" > "$out" 2>&1 &
   local starter=$! pid
-  for _ in $(seq 150); do grep -q 'REPORT loaded' "$out" 2>/dev/null && break; sleep 0.2; done
+  waitfor "$out" 'REPORT loaded'
   pid=$(xdotool search --onlyvisible --name '^Vantrell$' getwindowpid 2>/dev/null | head -n 1)
   [ -n "$pid" ] || pid=$starter
   kill "$pid" 2>/dev/null
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   wait "$starter" 2>/dev/null
-  sed -n 's/.*REPORT loaded //p' "$out" | head -n 1
+  report "$out" loaded
 }
 files_in() { (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort); }
 categories="本地游戏,通用工具,网络应用,学习软件"

@@ -110,11 +110,10 @@ void onShortcutsCall(GDBusConnection* bus, const gchar* sender, const gchar*, co
                      GVariant* parameters, GDBusMethodInvocation* invocation, gpointer) {
   if (g_strcmp0(method, "Press") == 0) {  // the test's key press
     if (!boundSession.empty())
-      g_dbus_connection_emit_signal(bus, nullptr, "/org/freedesktop/portal/desktop",
-                                    "org.freedesktop.portal.GlobalShortcuts", "Activated",
-                                    g_variant_new("(ost@a{sv})", boundSession.c_str(), boundId.c_str(),
-                                                  guint64(0), vardict(nullptr, nullptr)),
-                                    nullptr);
+      g_dbus_connection_emit_signal(
+          bus, nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.GlobalShortcuts", "Activated",
+          g_variant_new("(ost@a{sv})", boundSession.c_str(), boundId.c_str(), guint64(0), vardict(nullptr, nullptr)),
+          nullptr);
     g_dbus_method_invocation_return_value(invocation, nullptr);
     return;
   }

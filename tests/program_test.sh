@@ -15,8 +15,6 @@ mkdir -p "$dir/App" "$work/elsewhere"
 echo '<html></html>' > "$dir/App/x.html"
 cp "$dir/App/x.html" "$work/elsewhere/x.html"
 
-# Each run gets its own display; on linux a window manager too, which minimising needs.
-export SCREEN_SIZE=1366x768
 run() {  # log, script, [extra environment...]: runs the program until it ends (60 s at most)
   local log=$1 script=$2
   shift 2
@@ -62,14 +60,16 @@ state
 call {"className":"Window","fnName":"close"}
 STEPS
 
-session() {  # runs the given commands inside their own X server (and WM on linux)
+# Each run gets its own display with a window manager, which minimising needs. The window
+# positions checked are those on the tests' 1366x768 screen.
+session() {  # runs the given commands
   local body="$(declare -f run); $(declare -p dir program emulator work); $1; true"
   # Wine's desktop process serves every program of its server on the display it started on:
   # under Wine, keep to the display the tests already have.
   if [ -n "$emulator" ] && [ -n "${DISPLAY:-}" ]; then
     bash -c "$body"
   else
-    xvfb-run -a -s "-screen 0 ${SCREEN_SIZE}x24" "$(dirname "$0")/with_wm.sh" bash -c "$body"
+    own_display bash -c "$body"
   fi
 }
 

@@ -57,17 +57,17 @@ TEST(SqliteDb, ErrorsAndSchemaHelpers) {
   EXPECT_EQ(db.lastSql(), "select * from nowhere");
   EXPECT_FALSE(db.createTable("empty", {}));
 
-  ColumnDef key{"k", 10, "", 32, ColumnDef::PrimaryKey | ColumnDef::NotNull};
+  ColumnDef key{.name = "k", .type = 10, .size = 32, .flags = ColumnDef::PrimaryKey | ColumnDef::NotNull};
   EXPECT_EQ(SqliteDb::columnTypeClause(key) + SqliteDb::columnConstraintClause(key), " TEXT(32) PRIMARY KEY NOT NULL");
-  ColumnDef id{"id", 1, "", 0, ColumnDef::PrimaryKey | ColumnDef::AutoIncrement};
-  ColumnDef n{"n", 6, "1.5", 0, 0};
-  ColumnDef odd{"o", 5, "", 0, 0};
+  ColumnDef id{.name = "id", .type = 1, .flags = ColumnDef::PrimaryKey | ColumnDef::AutoIncrement};
+  ColumnDef n{.name = "n", .type = 6, .defaultValue = "1.5"};
+  ColumnDef odd{.name = "o", .type = 5};
   EXPECT_EQ(SqliteDb::columnTypeClause(odd) + SqliteDb::columnConstraintClause(odd), "");
-  ASSERT_TRUE(db.createTable("t", {id, n, ColumnDef{"s", 9, "", 0, 0}}));
+  ASSERT_TRUE(db.createTable("t", {id, n, ColumnDef{.name = "s", .type = 9}}));
   EXPECT_EQ(db.lastSql(), "CREATE TABLE 't' (id INTEGER PRIMARY KEY AUTOINCREMENT,n REAL DEFAULT (1.5),s TEXT)");
   EXPECT_TRUE(db.tableExists("t"));
   EXPECT_FALSE(db.tableExists("u"));
-  EXPECT_TRUE(db.addColumn("t", ColumnDef{"b", 11, "", 0, 0}));
+  EXPECT_TRUE(db.addColumn("t", ColumnDef{.name = "b", .type = 11}));
   EXPECT_TRUE(db.createIndex("t", "s", "t_s"));
   EXPECT_TRUE(db.createView("v", "select s from t", true));
   EXPECT_TRUE(db.createTrigger("t", "tr", "select 1;", 2, 2, "s"));
@@ -154,14 +154,14 @@ TEST(SqliteStmt, BindByIndexOrNameAndPickTheIntegerWidth) {
   EXPECT_EQ(stmt.parameterCount(), 2);
   EXPECT_EQ(stmt.parameterName(2), ":b");
   EXPECT_EQ(stmt.parameterIndex(":b"), 2);
-  BindValue big{"1", "", 2147483648LL, "", 0, 1};
-  BindValue named{":b", "", 0, "中文", 0, 3};
+  BindValue big{.key = "1", .intValue = 2147483648LL, .type = 1};
+  BindValue named{.key = ":b", .textValue = "中文", .type = 3};
   EXPECT_TRUE(stmt.run({big, named}));
-  BindValue small{"1", "", -5, "", 0, 1}, real{"2", "", 0, "", 2.5, 2};
+  BindValue small{.key = "1", .intValue = -5, .type = 1}, real{.key = "2", .realValue = 2.5, .type = 2};
   EXPECT_TRUE(stmt.run({small, real}));
-  BindValue blob{"1", std::string("\0\1", 2), 0, "", 0, 4}, empty{"2", "", 0, "", 0, 3};
+  BindValue blob{.key = "1", .blobValue = std::string("\0\1", 2), .type = 4}, empty{.key = "2", .type = 3};
   EXPECT_TRUE(stmt.run({blob, empty}));
-  BindValue unknown{":nope", "", 1, "", 0, 1};
+  BindValue unknown{.key = ":nope", .intValue = 1, .type = 1};
   EXPECT_FALSE(stmt.bind(unknown));
   stmt.finalize();
   EXPECT_EQ(column(db, "select typeof(a) || ':' || quote(a) || '/' || typeof(b) from t"),
@@ -172,7 +172,7 @@ TEST(SqliteStmt, BindByIndexOrNameAndPickTheIntegerWidth) {
 
 TEST(SqliteStmt, WithoutHandlesNothingIsCalled) {
   SqliteStmt stmt;
-  EXPECT_FALSE(stmt.bind(BindValue{"1", "", 1, "", 0, 1}));
+  EXPECT_FALSE(stmt.bind(BindValue{.key = "1", .intValue = 1, .type = 1}));
   EXPECT_FALSE(stmt.clearBindings());
   EXPECT_EQ(stmt.changes(), 0);
   EXPECT_EQ(stmt.lastInsertRowid(), 0);

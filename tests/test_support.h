@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "common/trace.h"
+#include "platform/png.h"
+#include "platform/process.h"
 
 // An empty log file for the test host, named after the test (CTest runs tests side by side),
 // and the host pointed at it. Returns its path.
 inline std::string freshHostLog(const std::string& prefix) {
-  std::string log = ::testing::TempDir() + prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+  std::string log =
+      ::testing::TempDir() + prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
   std::remove(log.c_str());
 #ifdef _WIN32
   _putenv_s("VANTRELL_TESTHOST_LOG", log.c_str());
@@ -80,5 +83,44 @@ private:
     if (!r) return;
     (level == TraceLevel::Info ? r->infos : r->errors).push_back(text);
     r->all.push_back((level == TraceLevel::Info ? "info " : "error ") + text);
+  }
+};
+
+// A PNG as the tests look at it: header fields from the bytes themselves, pixels through the
+// program's own PNG reader.
+struct Png {
+  int width = 0, height = 0, bitDepth = 0, colourType = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// Header fields from the bytes themselves, pixels through the program's PNG reader.
+inline Png decode(const std::string& bytes) {
+  Png png;
+  if (bytes.size() < 33 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return png;
+  auto u8 = [&](size_t i) { return int(static_cast<unsigned char>(bytes[i])); };
+  png.bitDepth = u8(24);
+  png.colourType = u8(25);
+  // Named after the test: CTest runs test processes side by side, each counting from 1.
+  static int serial = 0;
+  const std::string file = ::testing::TempDir() + "vantrell_png_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(++serial) + ".png";
+  std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+  png::Pixels image = png::decodeFile(file);
+  std::remove(file.c_str());
+  png.width = image.width;
+  png.height = image.height;
+  png.rgba = std::move(image.rgba);
+  return png;
+}
+
+inline uint8_t alphaAt(const Png& p, int x, int y) { return p.rgba[(size_t(y) * p.width + x) * 4 + 3]; }
+
+// Tests that draw or encode images: COM and, on win32, GDI+ started once per suite.
+class GraphicsTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    process::initialiseCom();
+    process::startGraphics();
   }
 };

@@ -187,7 +187,9 @@ EXPORT void ELIB_CALL elibSetJsRetValBool(Handle ret, int32_t value) {
   setResult("elibSetJsRetValBool", ret, value ? "true" : "false");
 }
 
-EXPORT void ELIB_CALL elibSetJsRetValInt(Handle ret, int32_t value) { setResult("elibSetJsRetValInt", ret, num(value)); }
+EXPORT void ELIB_CALL elibSetJsRetValInt(Handle ret, int32_t value) {
+  setResult("elibSetJsRetValInt", ret, num(value));
+}
 
 EXPORT void ELIB_CALL elibSetJsRetValDouble(Handle ret, double value) {
   char buf[40];

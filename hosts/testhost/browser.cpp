@@ -113,7 +113,10 @@ bool holdKeys(const std::string& combination) {
   const WORD key = keys.back();
   UINT modifiers = 0;
   for (size_t i = 0; i + 1 < keys.size(); ++i)
-    modifiers |= keys[i] == VK_CONTROL ? MOD_CONTROL : keys[i] == VK_MENU ? MOD_ALT : keys[i] == VK_SHIFT ? MOD_SHIFT : MOD_WIN;
+    modifiers |= keys[i] == VK_CONTROL ? MOD_CONTROL
+                 : keys[i] == VK_MENU  ? MOD_ALT
+                 : keys[i] == VK_SHIFT ? MOD_SHIFT
+                                       : MOD_WIN;
   static int nextId = 0xB000;
   return RegisterHotKey(nullptr, nextId++, modifiers, key);
 }
@@ -148,7 +151,8 @@ std::string windowState() {
 }
 #endif
 
-EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Settings* settings, void* handler, int32_t zero) {
+EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Settings* settings, void* handler,
+                                            int32_t zero) {
   takeBasisInterface(version, settings, handler, zero);
   return 1;
 }

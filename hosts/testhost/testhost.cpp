@@ -52,7 +52,8 @@ EXPORT int32_t ELIB_CALL testhostRunScript(const char* path) { return path && ru
 LOGGED(elibGetCmdString, int32_t, (Handle h, char*, int32_t), "elibGetCmdString " + num(h), 0)
 LOGGED(elibHasCmdSwitchs, int32_t, (Handle h), "elibHasCmdSwitchs " + num(h), 0)
 LOGGED(elibHasCmdSwitch, int32_t, (Handle h, const char* n), "elibHasCmdSwitch " + num(h) + " " + quoted(n), 0)
-LOGGED(elibGetCmdSwitchValue, int32_t, (Handle h, const char* n, char*, int32_t), "elibGetCmdSwitchValue " + num(h) + " " + quoted(n), 0)
+LOGGED(elibGetCmdSwitchValue, int32_t, (Handle h, const char* n, char*, int32_t),
+       "elibGetCmdSwitchValue " + num(h) + " " + quoted(n), 0)
 LOGGED(elibAddCmdAppendSwitch, void, (Handle h, const char* n), "elibAddCmdAppendSwitch " + num(h) + " " + quoted(n), )
 LOGGED(elibCanGoBack, int32_t, (Handle h), "elibCanGoBack " + num(h), 0)
 LOGGED(elibGoBack, void, (Handle h), "elibGoBack " + num(h), )
@@ -88,7 +89,8 @@ LOGGED(elibLoadString, void, (Handle h, const char*, const char*), "elibLoadStri
 LOGGED(elibIsMain, int32_t, (Handle h), "elibIsMain " + num(h), 1)
 LOGGED(elibGetName, int32_t, (Handle h, char*, int32_t), "elibGetName " + num(h), 0)
 LOGGED(elibGetURL, int32_t, (Handle h, char*, int32_t), "elibGetURL " + num(h), 0)
-LOGGED(elibExecuteJavaScriptEx, void, (Handle h, const char* s, int32_t, int32_t, int32_t), "elibExecuteJavaScriptEx " + num(h) + " " + quoted(s), )
+LOGGED(elibExecuteJavaScriptEx, void, (Handle h, const char* s, int32_t, int32_t, int32_t),
+       "elibExecuteJavaScriptEx " + num(h) + " " + quoted(s), )
 LOGGED(elibGetRequestMethod, int32_t, (Handle h, char*, int32_t), "elibGetRequestMethod " + num(h), 0)
 LOGGED(elibGetRequestRefererUrl, int32_t, (Handle h, char*, int32_t), "elibGetRequestRefererUrl " + num(h), 0)
 LOGGED(elibGetRequestResourceType, int32_t, (Handle h), "elibGetRequestResourceType " + num(h), 0)
@@ -97,7 +99,8 @@ LOGGED(elibSetRequestHeader, void, (Handle h, const char*, const char*), "elibSe
 LOGGED(elibGetRequestPostData, int32_t, (Handle h, unsigned char*, int32_t), "elibGetRequestPostData " + num(h), 0)
 LOGGED(elibSetRequestReferer, void, (Handle h, const char*), "elibSetRequestReferer " + num(h), )
 LOGGED(elibSetRequestAddress, void, (Handle h, const char*), "elibSetRequestAddress " + num(h), )
-LOGGED(elibSetRequestPostData, void, (Handle h, const unsigned char*, int32_t n), "elibSetRequestPostData " + num(h) + " " + num(n), )
+LOGGED(elibSetRequestPostData, void, (Handle h, const unsigned char*, int32_t n),
+       "elibSetRequestPostData " + num(h) + " " + num(n), )
 #undef LOGGED
 #undef H
 

@@ -1,7 +1,8 @@
 // WebKitGTK host library, part 1: the state every export shares and the exports that need no
 // view. It holds the handle table with reference counts and raises the program's event
 // operations (the class tables, the handler and the page calls are kept in ../common), then
-// the exports in groups: references, start-up, the command line, requests, script results. The view side lives in webkit_view.cpp.
+// the exports in groups: references, start-up, the command line, requests, script results. The view side lives in
+// webkit_view.cpp.
 #include "webkit_host.h"
 
 #include <algorithm>
@@ -115,7 +116,8 @@ int32_t raiseBeforeNavigation(Handle browser, Handle frame, Handle request, bool
   if (!op || !r.table) return 0;
   addRef(browser);
   addRef(frame);
-  int32_t verdict = op(eventHandler(), b.table ? intptr_t(&b) : 0, f.table ? intptr_t(&f) : 0, &r, userGesture, redirect);
+  int32_t verdict =
+      op(eventHandler(), b.table ? intptr_t(&b) : 0, f.table ? intptr_t(&f) : 0, &r, userGesture, redirect);
   release(frame);
   release(browser);
   return verdict;

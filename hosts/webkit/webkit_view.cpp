@@ -1,11 +1,13 @@
-// WebKitGTK host library, part 2: the view. One web context per process carries the custom
-// URI scheme through which the page's functions reach the program: a user script injected at
-// document start defines each registered function (e.g. $call) as a synchronous XHR POST of
-// its text to "vantrell-call://call/<name>", and the scheme handler, which WebKit runs on the
-// main thread, hands the body to the program's function and answers with the text the program
-// set. Navigations pass through "decide-policy" to operation 3 of the program's handler;
-// a file dropped on the view arrives there too, as a navigation to its file:// address.
-// Then come the exports that act on a browser or a frame.
+// WebKitGTK host library, part 2: the view. One web context per process. The page's
+// functions (e.g. $call) reach the program over the direct channel (call_channel.h: the web
+// process's extension, page_extension.cpp, binds them; the program's end is call_server.cpp).
+// Where the channel cannot be had, the custom URI scheme here carries them instead: a user
+// script injected at document start defines each registered function as a synchronous XHR
+// POST of its text to "vantrell-call://call/<name>", and the scheme handler, which WebKit runs
+// on the main thread, hands the body to the program's function and answers with the text the
+// program set. Navigations pass through "decide-policy" to operation 3 of the program's
+// handler; a file dropped on the view arrives there too, as a navigation to its file://
+// address. Then come the exports that act on a browser or a frame.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +74,8 @@ std::string jsString(const std::string& s) {
 // expects the result as the function's return value.
 std::string bindingScript() {
   std::string s =
-      "(function(){function bind(n,u){if(typeof window[n]==='function')return;window[n]=function(text){var x=new XMLHttpRequest();"
+      "(function(){function bind(n,u){if(typeof window[n]==='function')return;"
+      "window[n]=function(text){var x=new XMLHttpRequest();"
       "x.open('POST',u,false);x.send(String(text));return x.responseText;};}";
   for (const std::string& name : functionNames()) {
     g_autofree char* escaped = g_uri_escape_string(name.c_str(), nullptr, FALSE);
@@ -113,7 +116,8 @@ void onCallRequest(WebKitURISchemeRequest* request, gpointer) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   // Only the bound functions' POSTs from our own views are calls; anything else (a link or a
   // typed address) gets an error rather than reaching the program.
-  if (!method || g_strcmp0(method, "POST") != 0 || !path || !findView(webkit_uri_scheme_request_get_web_view(request))) {
+  if (!method || g_strcmp0(method, "POST") != 0 || !path ||
+      !findView(webkit_uri_scheme_request_get_web_view(request))) {
     g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, "not a page call");
     webkit_uri_scheme_request_finish_error(request, error);
     return;
@@ -215,7 +219,8 @@ void fill(void* target, Handle h) {
 }
 
 void evaluate(WebKitWebView* view, const char* script) {
-  if (view && script) webkit_web_view_evaluate_javascript(view, script, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (view && script)
+    webkit_web_view_evaluate_javascript(view, script, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 // For end-to-end tests: the script file named by VANTRELL_WEBKIT_TEST_SCRIPT runs in the page
@@ -271,7 +276,8 @@ void startWebProcess() {
   setenv("GDK_GL", "disable", 0);
   setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", firstRenderNode().c_str(), 0);
   if (!gtk_init_check(nullptr, nullptr)) return;
-  spareView = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(), nullptr)));
+  spareView =
+      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(), nullptr)));
   webkit_web_view_load_uri(spareView, "about:blank");
 }
 

@@ -1,4 +1,4 @@
-// List replies written directly, and the engine-built reference they must equal.
+// List replies written directly, the same bytes as the engine-built reference of the tests.
 //
 // What the engine path does to a text, step by step: escapeUnicode turns it into UTF-16 units
 // of the system code page; the engine's serializer writes the element, escaping the units it
@@ -172,34 +172,4 @@ std::string itemListReply(const std::vector<ItemRecord>& records) {
   }
   out += '}';
   return out;
-}
-
-std::string menuListReplyByEngine(const std::vector<std::string>& names) {
-  ScriptJson reply, element;
-  reply.setExpr("count", std::to_string(names.size()));
-  for (size_t i = 1; i <= names.size(); ++i) {
-    element.clear();
-    element.set("id", std::to_string(i + 1), true);
-    element.set("className", escapeUnicode(names[i - 1]), false);
-    reply.push(element.stringify(), "menuList", true);
-  }
-  return reply.stringify();
-}
-
-std::string itemListReplyByEngine(const std::vector<ItemRecord>& records) {
-  ScriptJson reply, element;
-  reply.setExpr("count", std::to_string(records.size()));
-  for (const ItemRecord& r : records) {
-    element.clear();
-    element.set("webpage", r.webpage ? "1" : "0", false);
-    element.set("param", escapeUnicode(r.param), false);
-    element.set("route", escapeUnicode(r.route), false);
-    element.set("name", escapeUnicode(r.name), false);
-    element.set("exec", escapeUnicode(r.exec), false);
-    element.set("className", escapeUnicode(r.className), false);
-    element.set("execNum", std::to_string(r.execNum), true);
-    element.set("icon", std::to_string(r.icon), false);
-    reply.push(element.stringify(), "itemList", true);
-  }
-  return reply.stringify();
 }

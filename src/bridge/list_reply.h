@@ -3,8 +3,8 @@
 // The lists were first built as JSON in a script engine (every text escaped into script, each
 // element serialized and pushed back in, the whole serialized once more). That costs about
 // 0.15 ms an item, so the commands now write the same bytes directly. The engine-built form
-// stays here as the reference the writer is tested against: whatever the engine's serializer
-// and the code page conversions on the way do to a text, the writer does too.
+// is the tests' reference (tests/engine_lists.h): whatever the engine's serializer and the
+// code page conversions on the way do to a text, the writer does too.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,7 +17,3 @@ std::string menuListReply(const std::vector<std::string>& names);
 // {"count":N,"itemList":[{"webpage":"1","param":..,"route":..,"name":..,"exec":..,
 // "className":..,"execNum":N,"icon":"N"},...]}: no itemList member when there is no item.
 std::string itemListReply(const std::vector<ItemRecord>& records);
-
-// The same replies built in a script engine.
-std::string menuListReplyByEngine(const std::vector<std::string>& names);
-std::string itemListReplyByEngine(const std::vector<ItemRecord>& records);

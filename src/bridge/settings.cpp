@@ -103,7 +103,8 @@ const char* stateName(State s) {
   switch (s) {
     case State::On: return "on";
     case State::Taken: return "taken";
-    case State::Refused: return "refused";
+    case State::Refused:
+      return "refused";
     case State::Unsupported: return "unsupported";
     case State::Off: break;
   }

@@ -7,8 +7,6 @@
 std::string runDirectory;
 std::string iconsDirectory;
 std::string pageUrl;
-std::string dropCallbackName;
-intptr_t browserWindowHandle = 0;
 
 void setRunDirectory(const std::string& directory) {
   runDirectory = directory;

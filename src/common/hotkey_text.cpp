@@ -74,7 +74,8 @@ bool parseHotkey(const std::string& text, hotkey::Combination& out) {
   size_t start = 0;
   while (true) {
     const size_t plus = text.find('+', start);
-    const std::string part = lower(trimmed(text.substr(start, plus == std::string::npos ? std::string::npos : plus - start)));
+    const std::string part =
+        lower(trimmed(text.substr(start, plus == std::string::npos ? std::string::npos : plus - start)));
     if (part.empty()) return false;  // "Ctrl++", a leading or trailing '+'
     if (const unsigned m = modifierOf(part)) {
       if (keys.modifiers & m) return false;

@@ -9,8 +9,7 @@
 #include "common/paths.h"
 #include "common/script_json.h"
 #include "common/trace.h"
-#include "dropimport/navigation.h"
-#include "host/wrappers.h"
+#include "host/page.h"
 #include "platform/files.h"
 #include "platform/icons.h"
 #include "platform/shortcuts.h"
@@ -61,28 +60,33 @@ bool isPlainCallbackName(const std::string& name) {
   return !partStart;  // not empty, no trailing dot
 }
 
+namespace {
+std::string callbackName;  // the page's function for dropped items; none at start
+}
+
+namespace dropimport {
+void setCallbackName(const std::string& name) { callbackName = name; }
+}  // namespace dropimport
+
 void importDroppedFile(const std::string& dropped) {
   traceInfo(tracePrefix + dropped);
-  if (browserWindowHandle <= 0) {
+  if (host::browserWindow() <= 0) {
     traceError(std::string(tracePrefix) + "浏览器句柄 is null.");
     return;
   }
-  if (dropCallbackName.empty()) {
+  if (callbackName.empty()) {
     traceInfo(std::string(tracePrefix) + "页面无处理回调函数。");
     return;
   }
   // The name becomes script: anything but a plain name could run as script of its own.
-  if (!isPlainCallbackName(dropCallbackName)) {
-    traceError(std::string(tracePrefix) + "页面回调函数名无效 : " + dropCallbackName);
+  if (!isPlainCallbackName(callbackName)) {
+    traceError(std::string(tracePrefix) + "页面回调函数名无效 : " + callbackName);
     return;
   }
 
   const std::string description = describeFile(dropped);
   if (description.empty()) return;
-  CefBrowser browser;
-  browser.fromWindow(browserWindowHandle);
-  CefFrame frame = browser.mainFrame();
-  frame.executeJavaScript(dropCallbackName + "(" + description + ")");
+  host::runInPage(callbackName + "(" + description + ")");
 }
 
 std::string describeFile(const std::string& dropped) {

@@ -1,9 +1,17 @@
-// The dropped-file import (importDroppedFile, declared with the navigation filter) and what
-// it carries: the description of a file as an item, the built-in default icon and the check
-// of the page's callback name.
+// The dropped-file import and what it carries: the description of a file as an item, the
+// built-in default icon and the check of the page's callback name.
 #pragma once
 #include <cstddef>
 #include <string>
+
+namespace dropimport {
+// The page's function that receives dropped items (Drag registerCallback); none at start.
+void setCallbackName(const std::string& name);
+}  // namespace dropimport
+
+// Hands a dropped file to the page's callback as an item description (describeFile); traced
+// and dropped when there is no browser yet, no callback, or a callback name that is script.
+void importDroppedFile(const std::string& path);
 
 // A 48 x 48, 8-bit RGBA PNG of a blank page: the icon when none can be extracted.
 extern const unsigned char default_icon[];

@@ -3,6 +3,7 @@
 
 #include "common/globals.h"
 #include "common/trace.h"
+#include "dropimport/import.h"
 #include "platform/path_syntax.h"
 #include "platform/text.h"
 

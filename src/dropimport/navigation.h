@@ -11,7 +11,3 @@ std::string decodeUrl(const std::string& text, bool convert);
 
 // 1 cancels the navigation, 0 lets it go on.
 int filterNavigation(const std::string& address);
-
-// Turns a dropped file (a path of this system) into an item description for the page's drop
-// callback, with its icon staged as icon-0.png (import.cpp).
-void importDroppedFile(const std::string& path);

@@ -103,12 +103,16 @@ void ELIB_CALL appendSwitchWithValueEntry(CefCommandLine* self, const char* name
 }
 int32_t ELIB_CALL hasSwitchEntry(CefCommandLine* self, const char* name) { return self->hasSwitch(name ? name : ""); }
 void ELIB_CALL loadUrlEntry(CefFrame* self, const char* url) { self->loadURL(url ? url : ""); }
-void ELIB_CALL loadStringEntry(CefFrame* self, const char* a, const char* b) { self->loadString(a ? a : "", b ? b : ""); }
+void ELIB_CALL loadStringEntry(CefFrame* self, const char* a, const char* b) {
+  self->loadString(a ? a : "", b ? b : "");
+}
 void ELIB_CALL executeJavaScriptEntry(CefFrame* self, const char* s) { self->executeJavaScript(s ? s : ""); }
 void ELIB_CALL executeJavaScriptExEntry(CefFrame* self, const char* s, int32_t a, int32_t b, int32_t c) {
   self->executeJavaScriptEx(s ? s : "", a, b, c);
 }
-void ELIB_CALL setHeaderEntry(CefRequest* self, const char* a, const char* b) { self->setHeader(a ? a : "", b ? b : ""); }
+void ELIB_CALL setHeaderEntry(CefRequest* self, const char* a, const char* b) {
+  self->setHeader(a ? a : "", b ? b : "");
+}
 void ELIB_CALL setRefererEntry(CefRequest* self, const char* s) { self->setReferer(s ? s : ""); }
 void ELIB_CALL setAddressEntry(CefRequest* self, const char* s) { self->setAddress(s ? s : ""); }
 void ELIB_CALL setPostDataEntry(CefRequest* self, const unsigned char* bytes, int32_t length) {
@@ -116,7 +120,8 @@ void ELIB_CALL setPostDataEntry(CefRequest* self, const unsigned char* bytes, in
 }
 int32_t ELIB_CALL createEntry(CefRequest* self, const char* a, const char* b, const char* c, const char* d,
                               const unsigned char* bytes) {
-  return self->create(a ? a : "", b ? b : "", c ? c : "", d ? d : "", bytes ? reinterpret_cast<const char*>(bytes) : "");
+  return self->create(a ? a : "", b ? b : "", c ? c : "", d ? d : "",
+                      bytes ? reinterpret_cast<const char*>(bytes) : "");
 }
 int32_t ELIB_CALL switchValueEntry(CefCommandLine* self, const char* name, char* buffer, int32_t capacity) {
   return writeText(self->switchValue(name ? name : ""), buffer, capacity);

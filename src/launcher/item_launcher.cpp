@@ -44,7 +44,8 @@ std::string ItemLauncher::commandLineOf(const std::string& arguments) {
 
 void ItemLauncher::prepare(const std::string& route, const std::string& exec, const std::string& param,
                            const std::string& webpage) {
-  const bool needsScheme = webpage == "1" && !startsWithNoCase(route, "http://") && !startsWithNoCase(route, "https://");
+  const bool needsScheme =
+      webpage == "1" && !startsWithNoCase(route, "http://") && !startsWithNoCase(route, "https://");
   // Variables make an item survive a move to another machine or user.
   command_ = (needsScheme ? "http://" : "") + launch::expandVariables(route) + exec;
   arguments_ = launch::expandVariables(param);

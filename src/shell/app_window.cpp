@@ -6,12 +6,12 @@
 #include "common/paths.h"
 #include "common/trace.h"
 #include "host/host_api.h"
-#include "host/wrappers.h"
+#include "host/page.h"
 #include "platform/main_window.h"
+#include "platform/png.h"
 #include "platform/process.h"
 #include "platform/single_instance.h"
 #include "platform/text.h"
-#include "shell/png_image.h"
 #include "shell/shell.h"
 #include "store/item_store.h"
 
@@ -39,10 +39,7 @@ constexpr const char* hotkeyScript = "if (typeof window.vantrellHotkey === 'func
 // Brought forward for the user to type: the page focuses its search box.
 void showForTyping(const std::string& activationToken) {
   mainwindow::bringForward(activationToken);
-  if (browserWindowHandle <= 0) return;
-  CefBrowser browser;
-  browser.fromWindow(browserWindowHandle);
-  browser.mainFrame().executeJavaScript(hotkeyScript);
+  host::runInPage(hotkeyScript);
 }
 
 void toggle(const std::string& activationToken) {
@@ -57,9 +54,15 @@ void onHotkey() { toggle({}); }
 // What a later start asked of this instance: a plain start or --show, --hide, --toggle.
 void onRequest(instance::Request request, const std::string& activationToken) {
   switch (request) {
-    case instance::Request::Show: showForTyping(activationToken); break;
-    case instance::Request::Hide: mainwindow::hide(); break;
-    case instance::Request::Toggle: toggle(activationToken); break;
+    case instance::Request::Show:
+      showForTyping(activationToken);
+      break;
+    case instance::Request::Hide:
+      mainwindow::hide();
+      break;
+    case instance::Request::Toggle:
+      toggle(activationToken);
+      break;
   }
 }
 
@@ -68,7 +71,8 @@ void onCreated() {
     instance::showMessage("初始化失败！请以管理员权限运行菜单！\r\n否则将导致很多功能的限制或出错！", "提示");
   const bool connected = itemStore.connect();
   traceInfo(std::string("连接数据库 ") + (connected ? "成功" : "失败"));
-  mainwindow::setLogo(readPngFile(paths::join(runDirectory, "App/img/logo.png")));
+  png::Pixels logo = png::decodeFile(paths::join(runDirectory, "App/img/logo.png"));
+  mainwindow::setLogo({logo.width, logo.height, std::move(logo.rgba)});
   // The host takes the page address as UTF-8.
   const std::string url = text::convert(pageUrl, text::CodePage::Program, text::CodePage::Utf8);
   const mainwindow::Rect frame = mainwindow::bounds();

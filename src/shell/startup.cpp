@@ -7,12 +7,12 @@
 
 #include "bridge/dispatch.h"
 #include "common/globals.h"
-#include "host/browser_events.h"
 #include "host/host_api.h"
 #include "host/wrappers.h"
 #include "platform/main_window.h"
 #include "platform/process.h"
 #include "platform/single_instance.h"
+#include "shell/browser_events.h"
 #include "store/item_store.h"
 
 namespace {

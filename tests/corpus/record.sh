@@ -6,20 +6,19 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 stage=$here/../../build/linux/stage
+. "$here/../checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$stage" "$work/prog"
-rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+fresh_program "$work" "$stage"
+script=$(page_script "$work" "$here/record_session.js")
 session() {
   XDG_RUNTIME_DIR="$work/runtime" VANTRELL_CALL_RECORD="$work/calls.txt" \
-    VANTRELL_WEBKIT_TEST_SCRIPT="$here/record_session.js" "$work/prog/Vantrell" > "$work/out" 2>&1 &
+    VANTRELL_WEBKIT_TEST_SCRIPT="$script" "$work/prog/Vantrell" > "$work/out" 2>&1 &
   local program=$!
-  for _ in $(seq 150); do grep -q 'REPORT done' "$work/out" 2>/dev/null && break; sleep 0.2; done
-  kill "$program" 2>/dev/null
-  wait "$program" 2>/dev/null || true
+  waitfor "$work/out" 'REPORT done'
+  stop "$program"
 }
-xvfb-run -a -s "-screen 0 1366x768x24" bash -c "$(declare -f session); $(declare -p work here); session"
+own_display bash -c "$(declare -p work script checks_dir); . \"\$checks_dir/checks.sh\"; $(declare -f session); session"
 grep -q 'REPORT done' "$work/out" || { cat "$work/out"; echo "record: the session did not finish" >&2; exit 1; }
 grep 'REPORT' "$work/out"
 cp "$work/calls.txt" "$here/page_session.txt"

@@ -3,7 +3,6 @@
 // category; drops a program, adds a web page, edits, moves, searches, starts, shows and
 // deletes items. Names hold characters whose code page 936 trail byte is "\" or "|".
 (function () {
-  function report(text) { console.log('REPORT ' + text); }
   var ui = window.ui, state = ui.state;
   function fill(values) {
     Object.keys(values).forEach(function (name) {
@@ -14,12 +13,6 @@
   function choose(label) {
     Array.prototype.filter.call(document.querySelectorAll('#menu-popup button'), function (b) {
       return b.firstChild.textContent === label;
-    })[0].click();
-  }
-  function item(name) { return state.items.filter(function (it) { return it.name === name; })[0]; }
-  function selectMenu(name) {
-    Array.prototype.filter.call(document.querySelectorAll('#menus li'), function (li) {
-      return li.querySelector('.name').textContent === name;
     })[0].click();
   }
 

@@ -1,7 +1,6 @@
 // Runs in the shipped page (see bad_input_test.sh): sends request texts no page of ours would
 // send through the page's own $call and reports each answer, one "REPORT" line per row.
 (function () {
-  function report(text) { console.log('REPORT ' + text); }
   function add(name) {
     return JSON.stringify({ className: 'DB', fnName: 'addItem',
                             param: JSON.stringify({ name: name, webpage: '0', route: '/usr/bin/', exec: 'true',

@@ -6,25 +6,22 @@
 set -u
 work=$1 stage=$2
 . "$(dirname "$0")/../checks.sh"
-rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
-rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+fresh_program "$work" "$stage"
 out="$work/stdout"
-XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(dirname "$0")/bad_input_test.js" \
+XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(page_script "$work" "$(dirname "$0")/bad_input_test.js")" \
   "$work/prog/Vantrell" > "$out" 2>&1 &
 program=$!
-for _ in $(seq 300); do grep -q 'REPORT done' "$out" 2>/dev/null && break; sleep 0.2; done
+waitfor "$out" 'REPORT done' 60
 alive=$(kill -0 "$program" 2>/dev/null && echo up || echo gone)
-kill "$program" 2>/dev/null
-wait "$program" 2>/dev/null
+stop "$program"
 
-rows=$(grep -c 'REPORT row ' "$out")
+rows=$(count "$out" row)
 check "every row answered" "20" "$rows"
 check "every answer is the envelope" "" "$(grep 'REPORT row ' "$out" | grep -v ': envelope$')"
-check "the program stays up and answers" "up 4" "$alive $(sed -n 's/.*REPORT after //p' "$out")"
+check "the program stays up and answers" "up 4" "$alive $(report "$out" after)"
 db="$work/prog/Bin/Data.db"
 check "integrity" "ok" "$(sqlite3 "$db" 'pragma integrity_check')"
-check "exactly the acknowledged items are stored" "$(sed -n 's/.*REPORT acknowledged //p' "$out")" \
+check "exactly the acknowledged items are stored" "$(report "$out" acknowledged)" \
   "$(sqlite3 "$db" 'select count(*) from itemList')"
 check "texts stored as typed" "')-;
 </script><script>alert(1)</script>

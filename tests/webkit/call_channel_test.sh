@@ -8,21 +8,21 @@ set -u
 work=$1 stage=$2
 . "$(dirname "$0")/../checks.sh"
 rm -rf "$work" && mkdir -p "$work"
+script=$(page_script "$work" "$(dirname "$0")/call_channel_test.js")
 
 start() {  # folder name: a fresh copy of the stage, started with the report script
   cp -r "$stage" "$work/$1"
   rm -rf "$work/$1/Bin" "$work/$1/Cef3-Library/Data" "$work/$1/Cef3-Library/Cache"
   mkdir -p "$work/$1-runtime" && chmod 700 "$work/$1-runtime"
-  XDG_RUNTIME_DIR="$work/$1-runtime" VANTRELL_TESTHOST_LOG="$work/$1.log" VANTRELL_WEBKIT_TEST_SCRIPT="$(dirname "$0")/call_channel_test.js" \
+  XDG_RUNTIME_DIR="$work/$1-runtime" VANTRELL_TESTHOST_LOG="$work/$1.log" VANTRELL_WEBKIT_TEST_SCRIPT="$script" \
     "$work/$1/Vantrell" > "$work/$1.out" 2>&1 &
   program=$!
-  for _ in $(seq 300); do grep -q 'REPORT done' "$work/$1.out" 2>/dev/null && break; sleep 0.1; done
+  waitfor "$work/$1.out" 'REPORT done'
 }
-report() { sed -n "s/.*REPORT $2 //p" "$work/$1.out" | head -n 1; }
 
 start channel
-check "bound natively" "native" "$(report channel binding)"
-check "answers" "本地游戏,通用工具,网络应用,学习软件" "$(report channel menus)"
+check "bound natively" "native" "$(report "$work/channel.out" binding)"
+check "answers" "本地游戏,通用工具,网络应用,学习软件" "$(report "$work/channel.out" menus)"
 socket=$(sed -n 's/^call channel: listening on @//p' "$work/channel.log" | head -n 1)
 check "the socket is listening" "yes" "$([ "$(grep -c "@$socket\$" /proc/net/unix)" -ge 1 ] && echo yes)"
 # A peer with a wrong token asks for an item to be added: the connection is closed unanswered.
@@ -45,16 +45,14 @@ PY
 )
 check "a peer without the token is refused" "closed" "$peer"
 check "its call never ran" "0" "$(sqlite3 "$work/channel/Bin/Data.db" "select count(*) from itemList where name='intruder'")"
-kill "$program" 2>/dev/null
-wait "$program" 2>/dev/null
+stop "$program"
 check "the socket is gone with the program" "0" "$(grep -c "@$socket\$" /proc/net/unix)"
 
 # Without the extension the document-start script binds $call through the scheme.
 stage_with=$stage
 stage="$work/noext-stage" && cp -r "$stage_with" "$stage" && rm -rf "$stage/Cef3-Library/page-extension"
 start fallback
-check "bound by script without the extension" "script" "$(report fallback binding)"
-check "answers through the scheme" "本地游戏,通用工具,网络应用,学习软件" "$(report fallback menus)"
-kill "$program" 2>/dev/null
-wait "$program" 2>/dev/null
+check "bound by script without the extension" "script" "$(report "$work/fallback.out" binding)"
+check "answers through the scheme" "本地游戏,通用工具,网络应用,学习软件" "$(report "$work/fallback.out" menus)"
+stop "$program"
 exit $fail

@@ -3,7 +3,6 @@
 // category. Then the shell right-clicks the empty grid of an empty category and the page
 // reports the menu offered there.
 (function () {
-  function report(text) { console.log('REPORT ' + text); }
   var ui = window.ui, state = ui.state, $ = ui.$;
   function names() { return ui.itemsOf(state.current).map(function (it) { return it.name; }).sort().join(','); }
   document.getElementById('btn-add-program').click();

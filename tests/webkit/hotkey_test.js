@@ -3,7 +3,6 @@
 // time the hotkey brings the window forward. After the second of those it changes the
 // hotkey to Ctrl+Alt+K in the settings dialog.
 (function () {
-  function report(text) { console.log('REPORT ' + text); }
   var v = window.vantrell;
   var toast = document.getElementById('toast');
   report('toast ' + (toast.hidden ? '' : toast.textContent));

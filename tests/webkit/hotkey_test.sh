@@ -9,21 +9,12 @@
 set -u
 work=$1 stage=$2 holder=$3
 . "$(dirname "$0")/../checks.sh"
-rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
-rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"  # an instance lock of its own
+fresh_program "$work" "$stage"
+script=$(page_script "$work" "$(dirname "$0")/hotkey_test.js")
 
 start() {  # stdout file
-  XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(dirname "$0")/hotkey_test.js" \
-    "$work/prog/Vantrell" > "$1" 2>&1 &
+  XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$script" "$work/prog/Vantrell" > "$1" 2>&1 &
   program=$!
-}
-waitfor() {  # file, text
-  for _ in $(seq 150); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.2; done
-  return 1
-}
-report() {  # file, name: the first report of that name
-  sed -n "s/.*REPORT $2 //p" "$1" | head -n 1
 }
 mapstate() { xwininfo -id "$wid" 2>/dev/null | sed -n 's/.*Map State: //p'; }
 waitmap() {  # state: waits for it (3 s at most), prints the state then
@@ -34,7 +25,6 @@ active() {  # "yes" once the program's window is the active one (3 s at most)
   for _ in $(seq 30); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && break; sleep 0.1; done
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && echo yes || echo no
 }
-stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
 
 out="$work/run.out"
 start "$out"
@@ -55,7 +45,7 @@ check "hotkey again: the search box has the focus" "search true" "$(report "$out
 sleep 0.3  # on a loaded machine the web process takes the window's focus a moment later
 xdotool type --delay 100 vt
 waitfor "$out" "REPORT typed vt"
-check "hotkey again: typing goes to the search box" "1" "$(grep -c 'REPORT typed vt$' "$out")"
+check "hotkey again: typing goes to the search box" "1" "$(count "$out" 'typed vt')"
 xdotool key Escape
 
 xdotool windowminimize "$wid"
@@ -107,6 +97,5 @@ check "taken: the user is told" "快捷键 Ctrl+Alt+Space 已被其他程序占�
 check "taken: told once" "taken Ctrl+Alt+Space notice:" "$(report "$out" state)"
 check "taken: a second try is refused" "error 快捷键 Ctrl+Alt+Space 已被其他程序占用" "$(report "$out" again)"
 check "taken: nothing stored" "no" "$([ -e "$work/prog/Bin/Settings.json" ] && echo yes || echo no)"
-stop "$program"
-stop "$held"
+stop "$program" "$held"
 exit $fail

@@ -2,9 +2,7 @@
 // and clicks: each "REPORT await X" asks the shell for action X, and what followed is
 // reported once the page has settled.
 (function () {
-  function report(text) { console.log('REPORT ' + text); }
   var ui = window.ui, state = ui.state, $ = ui.$;
-  function item(name) { return state.items.filter(function (it) { return it.name === name; })[0]; }
   // Enter keys the page has handled (this listener runs after the page's own), and then the
   // turn after them, when a start would have been counted.
   var entersHandled = 0;

@@ -21,53 +21,50 @@ insert into itemList (name, param, route, exec, className, execNum, icon, webpag
   ('Gone', '', '$work/nowhere/', 'gone', '本地游戏', '0', '3', '假');"
 
 out="$work/stdout"
-XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(dirname "$0")/keys_test.js" \
+XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(page_script "$work" "$(dirname "$0")/keys_test.js")" \
   "$work/prog/Vantrell" > "$out" 2>&1 &
 program=$!
-waitfor() { for _ in $(seq 150); do grep -q "REPORT $1" "$out" 2>/dev/null && return; sleep 0.2; done; }
-report() { sed -n "s/.*REPORT $1 //p" "$out" | head -n 1; }
-waitfor 'await type-alp-enter'
+waitfor "$out" 'REPORT await type-alp-enter'
 wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
 xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool type --delay 80 alp
 sleep 0.3
 xdotool key Return
-waitfor 'await escape-enter'
+waitfor "$out" 'REPORT await escape-enter'
 xdotool key Escape
 sleep 0.3
 xdotool key Return
-waitfor 'await click'
-read -r x y < <(report 'await click' | awk '{print $1, $2}')
+waitfor "$out" 'REPORT await click'
+read -r x y < <(report "$out" 'await click' | awk '{print $1, $2}')
 xdotool mousemove --window "$wid" "$x" "$y" click 1
 sleep 0.3
 xdotool key Right
 sleep 0.2
 xdotool key Right
-waitfor 'await delete-enter'
+waitfor "$out" 'REPORT await delete-enter'
 xdotool key Delete
 sleep 0.3
 xdotool key Return
-waitfor 'await ctrl+alt+k'
+waitfor "$out" 'REPORT await ctrl+alt+k'
 xdotool key ctrl+alt+k
-waitfor done
+waitfor "$out" 'REPORT done'
 # Nothing left to clear: Escape sends the window away (the hotkey brings it back).
 xdotool key Escape
 for _ in $(seq 30); do [ "$(xwininfo -id "$wid" 2>/dev/null | sed -n 's/.*Map State: //p')" = IsUnMapped ] && break; sleep 0.1; done
 hidden=$(xwininfo -id "$wid" 2>/dev/null | sed -n 's/.*Map State: //p')
-kill "$program" 2>/dev/null
-wait "$program" 2>/dev/null
+stop "$program"
 
 check "a 300-character category: the title bar stays inside, the list keeps its width" \
-  "search inside, close inside, sidebar 168" "$(report layout)"
-check "the hide button names the way back" "隐藏到后台（按 Ctrl+Alt+Space 再次显示）" "$(report 'hide button')"
-check "typing and Enter start the first hit" "1 query alp" "$(report started)"
+  "search inside, close inside, sidebar 168" "$(report "$out" layout)"
+check "the hide button names the way back" "隐藏到后台（按 Ctrl+Alt+Space 再次显示）" "$(report "$out" 'hide button')"
+check "typing and Enter start the first hit" "1 query alp" "$(report "$out" started)"
 check "started once" "alpha" "$(cat "$started" 2>/dev/null)"
-check "Escape then Enter starts nothing" '1 query "" selected -1' "$(report 'after escape')"
+check "Escape then Enter starts nothing" '1 query "" selected -1' "$(report "$out" 'after escape')"
 check "a missing program says so and is not counted" "无法启动：找不到 $work/nowhere/gone, count 0" \
-  "$(report 'missing program')"
-check "a web address of words is refused, the dialog stays" "网址不能含有空格, dialog open" "$(report address)"
-check "after a click on a category the arrow keys move in its items" "Beta focus grid" "$(report 'arrows after a click')"
-check "Delete then Enter deletes nothing" "kept Beta" "$(report 'delete then enter')"
-check "the hotkey field takes the keys pressed" "Ctrl+Alt+K" "$(report 'hotkey field')"
+  "$(report "$out" 'missing program')"
+check "a web address of words is refused, the dialog stays" "网址不能含有空格, dialog open" "$(report "$out" address)"
+check "after a click on a category the arrow keys move in its items" "Beta focus grid" "$(report "$out" 'arrows after a click')"
+check "Delete then Enter deletes nothing" "kept Beta" "$(report "$out" 'delete then enter')"
+check "the hotkey field takes the keys pressed" "Ctrl+Alt+K" "$(report "$out" 'hotkey field')"
 check "Escape with nothing to clear hides the window" "IsUnMapped" "$hidden"
 exit $fail

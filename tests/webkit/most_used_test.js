@@ -3,10 +3,6 @@
 // categories and starts them by double-click (three, one and none); on a store that already
 // holds them, after a restart, it only reports the "常用" view.
 (function () {
-  function report(text) { console.log('REPORT ' + text); }
-  function texts(selector) {
-    return Array.prototype.map.call(document.querySelectorAll(selector), function (e) { return e.textContent; });
-  }
   function tile(name) {
     return Array.prototype.filter.call(document.querySelectorAll('#grid .item'), function (t) {
       return t.querySelector('.label').textContent === name;
@@ -19,11 +15,6 @@
     document.getElementById('view-most-used').click();
     report('title ' + document.getElementById('menu-title').textContent);
     return texts('#grid .item .label').join(',');
-  }
-  function selectMenu(name) {
-    Array.prototype.filter.call(document.querySelectorAll('#menus li'), function (li) {
-      return li.querySelector('.name').textContent === name;
-    })[0].click();
   }
   var v = window.vantrell;
 

@@ -13,17 +13,15 @@ started="$work/started.log"
 # The page script, with the tools folder written in as a script string.
 folder=$(printf '%s/tools/' "$work" | sed 's/\\/\\\\/g; s/'\''/\\'\''/g')
 sed "s|TOOLS_FOLDER|'${folder//|/\\|}'|" "$(dirname "$0")/most_used_test.js" > "$work/most_used_test.js"
+script=$(page_script "$work" "$work/most_used_test.js")
 
 # One run of the program until its page reports done; its standard output in $1.
 run() {
-  XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$work/most_used_test.js" \
-    "$work/prog/Vantrell" > "$1" 2>&1 &
+  XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$script" "$work/prog/Vantrell" > "$1" 2>&1 &
   local program=$!
-  for _ in $(seq 150); do grep -q 'REPORT done' "$1" 2>/dev/null && break; sleep 0.2; done
-  kill "$program" 2>/dev/null
-  wait "$program" 2>/dev/null
+  waitfor "$1" 'REPORT done'
+  stop "$program"
 }
-report() { sed -n "s/.*REPORT $2 //p" "$1" | head -n 1; }
 
 first="$work/first.out"
 run "$first"

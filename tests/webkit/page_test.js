@@ -1,10 +1,6 @@
 // Runs in the shipped page once it has loaded (see page_test.sh): drives the page as a user
 // would and reports what it sees on the console, one "REPORT" line per fact.
 (function () {
-  function report(text) { console.log('REPORT ' + text); }
-  function texts(selector) {
-    return Array.prototype.map.call(document.querySelectorAll(selector), function (e) { return e.textContent; });
-  }
   var v = window.vantrell;
   report('menus ' + texts('#menus li .name').join(','));
 

@@ -8,16 +8,14 @@
 set -u
 work=$1 stage=$2 dragsource=$3
 . "$(dirname "$0")/../checks.sh"
-rm -rf "$work" && mkdir -p "$work" && cp -r "$stage" "$work/prog"
-rm -rf "$work/prog/Bin" "$work/prog/Cef3-Library/Data" "$work/prog/Cef3-Library/Cache"  # a fresh install
-mkdir -p "$work/tools" && cp /bin/true "$work/tools/dropped tool" && cp /bin/true "$work/tools/second tool"
+fresh_program "$work" "$stage"
+cp /bin/true "$work/tools/dropped tool" && cp /bin/true "$work/tools/second tool"
 out="$work/stdout" log="$work/host.log"
 
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"  # an instance lock of its own
-XDG_RUNTIME_DIR="$work/runtime" VANTRELL_TESTHOST_LOG="$log" VANTRELL_WEBKIT_TEST_SCRIPT="$(dirname "$0")/page_test.js" \
-  "$work/prog/Vantrell" > "$out" 2>&1 &
+XDG_RUNTIME_DIR="$work/runtime" VANTRELL_TESTHOST_LOG="$log" \
+  VANTRELL_WEBKIT_TEST_SCRIPT="$(page_script "$work" "$(dirname "$0")/page_test.js")" "$work/prog/Vantrell" > "$out" 2>&1 &
 program=$!
-for _ in $(seq 150); do grep -q 'REPORT done' "$out" 2>/dev/null && break; sleep 0.2; done
+waitfor "$out" 'REPORT done'
 
 # The window: 760 x 480, centred on a 1366 x 768 screen.
 wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
@@ -26,7 +24,7 @@ check "window centred" "303,144" "$geometry"
 
 # A real drag from another window onto the item grid.
 "$dragsource" "$work/tools/dropped tool" > "$work/source.out" & source=$!
-for _ in $(seq 300); do grep -q ready "$work/source.out" 2>/dev/null && break; sleep 0.1; done
+waitfor "$work/source.out" ready
 xdotool mousemove 100 50 mousedown 1
 for x in 150 250 400 600 700 750; do xdotool mousemove "$x" 400; sleep 0.15; done
 xdotool mouseup 1
@@ -36,13 +34,12 @@ for _ in $(seq 100); do
   [ -n "$(sqlite3 "$db" "select id from itemList where name='dropped tool'" 2>/dev/null)" ] && break
   sleep 0.1
 done
-kill "$source" 2>/dev/null
+stop "$source"
 
 # A second one let go over the category 通用工具 in the list: it lands there.
-report() { sed -n "s/.*REPORT $1 //p" "$out" | head -n 1; }
-read -r cx cy < <(report 'category at')
+read -r cx cy < <(report "$out" 'category at')
 "$dragsource" "$work/tools/second tool" > "$work/source2.out" & source=$!
-for _ in $(seq 300); do grep -q ready "$work/source2.out" 2>/dev/null && break; sleep 0.1; done
+waitfor "$work/source2.out" ready
 xdotool mousemove 100 50 mousedown 1
 for step in 1 2 3 4 5; do xdotool mousemove $((100 + (303 + cx - 100) * step / 5)) $((50 + (144 + cy - 50) * step / 5)); sleep 0.15; done
 xdotool mousemove $((303 + cx)) $((144 + cy)); sleep 0.2
@@ -51,19 +48,18 @@ for _ in $(seq 100); do
   [ -n "$(sqlite3 "$db" "select id from itemList where name='second tool'" 2>/dev/null)" ] && break
   sleep 0.1
 done
-kill "$source" 2>/dev/null
+stop "$source"
 
 import -window root "$work/screen.png" 2>/dev/null
-kill "$program" 2>/dev/null
-wait "$program" 2>/dev/null
+stop "$program"
 
-check "default categories shown" "本地游戏,通用工具,网络应用,学习软件" "$(report menus)"
-check "new category selected" "测试分类" "$(report selected)"
-check "dropped item and web page listed, names as typed" "Tom's <b>编辑器</b>,新闻" "$(report items)"
-check "no name is taken as markup" "0" "$(report markup)"
-check "a taken name is reported with the category holding it" "无法添加“新闻”：“测试分类”中已有同名项目" "$(report toast)"
-check "search filters" "Tom's <b>编辑器</b>" "$(report search)"
-check "page stays after its own navigation" "file:" "$(report still)"
+check "default categories shown" "本地游戏,通用工具,网络应用,学习软件" "$(report "$out" menus)"
+check "new category selected" "测试分类" "$(report "$out" selected)"
+check "dropped item and web page listed, names as typed" "Tom's <b>编辑器</b>,新闻" "$(report "$out" items)"
+check "no name is taken as markup" "0" "$(report "$out" markup)"
+check "a taken name is reported with the category holding it" "无法添加“新闻”：“测试分类”中已有同名项目" "$(report "$out" toast)"
+check "search filters" "Tom's <b>编辑器</b>" "$(report "$out" search)"
+check "page stays after its own navigation" "file:" "$(report "$out" still)"
 check "stored category" "测试分类" "$(sqlite3 "$db" "select className from menuList where className='测试分类'")"
 check "stored items" "Tom's <b>编辑器</b>|/usr/bin/|true|-x|测试分类|假|1
 新闻|https://example.com/news/|today||测试分类|真|2" \

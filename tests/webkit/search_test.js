@@ -1,7 +1,6 @@
 // Runs in the shipped page (see search_test.sh) over a store of 10,000 items, and reports
 // what it sees on the console, one "REPORT" line per fact, as the shell types into the window.
 (function () {
-  function report(text) { console.log('REPORT ' + text); }
   var ui = window.ui, state = ui.state, grid = document.getElementById('grid');
   function tilesInDom() { return Array.prototype.slice.call(document.querySelectorAll('#grid .item')); }
   function wechat() { return state.items.filter(function (it) { return it.name === '微信'; })[0]; }

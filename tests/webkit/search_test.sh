@@ -25,30 +25,27 @@ insert into itemList (name, param, route, exec, className, execNum, icon, webpag
   ('最后一项', '', '/usr/bin/', 'true', '本地游戏', '0', '10000', '假');"
 
 out="$work/stdout"
-XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(dirname "$0")/search_test.js" \
+XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(page_script "$work" "$(dirname "$0")/search_test.js")" \
   "$work/prog/Vantrell" > "$out" 2>&1 &
 program=$!
-waitfor() { for _ in $(seq 150); do grep -q "REPORT $1" "$out" 2>/dev/null && return; sleep 0.2; done; }
-waitfor ready
+waitfor "$out" 'REPORT ready'
 wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
 xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool type --delay 80 wx
-waitfor first
+waitfor "$out" 'REPORT first'
 xdotool key Return
-waitfor started
+waitfor "$out" 'REPORT started'
 xdotool key Escape
 sleep 0.3
 xdotool key Down End
-waitfor done
-kill "$program" 2>/dev/null
-wait "$program" 2>/dev/null
+waitfor "$out" 'REPORT done'
+stop "$program"
 
-report() { sed -n "s/.*REPORT $1 //p" "$out" | head -n 1; }
-check "10,000 items loaded" "10000 shown 10000" "$(report items)"
-check "only the tiles in view exist" "few" "$(report tiles)"
-check "typing wx finds 微信 first, both characters marked" "微信 marked 微信" "$(report first)"
+check "10,000 items loaded" "10000 shown 10000" "$(report "$out" items)"
+check "only the tiles in view exist" "few" "$(report "$out" tiles)"
+check "typing wx finds 微信 first, both characters marked" "微信 marked 微信" "$(report "$out" first)"
 check "Enter started it" "wx" "$(cat "$started" 2>/dev/null)"
-check "its count went up" "1 1" "$(report started) $(sqlite3 "$db" "select execNum from itemList where name = '微信'")"
-check "End selects the last item, scrolled into view" "最后一项 selected in view" "$(report last)"
-check "scrolled far, still only the tiles in view" "few" "$(report 'tiles after scrolling')"
+check "its count went up" "1 1" "$(report "$out" started) $(sqlite3 "$db" "select execNum from itemList where name = '微信'")"
+check "End selects the last item, scrolled into view" "最后一项 selected in view" "$(report "$out" last)"
+check "scrolled far, still only the tiles in view" "few" "$(report "$out" 'tiles after scrolling')"
 exit $fail

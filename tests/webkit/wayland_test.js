@@ -2,8 +2,8 @@
 // line each, the hotkey's state, the settings dialog's advice, and every change of the page's
 // visibility; then hides the window with the page's own hide button.
 (function () {
-  function report(text) { console.log('REPORT ' + text); }
   document.addEventListener('visibilitychange', function () { report('visibility ' + document.visibilityState); });
+  window.addEventListener('focus', function () { report('focus ' + document.visibilityState); });
   var settings = window.vantrell.call('Runtime', 'getSettings');
   var toast = document.getElementById('toast');
   report('hotkey ' + settings.state);

@@ -202,10 +202,12 @@ template <int... N>
 auto operationTable(std::integer_sequence<int, N...>) {
   return std::array<const void*, host::EventTableSize>{
       reinterpret_cast<const void*>(&destroyEntry), reinterpret_cast<const void*>(&copyEntry),
-      (N + 1 == host::CommandLineOperation        ? reinterpret_cast<const void*>(host::CommandLineOp(&commandLineOperation))
-       : N + 1 == host::BeforeNavigationOperation ? reinterpret_cast<const void*>(host::BeforeNavigationOp(&beforeNavigationOperation))
-       : N + 1 == host::BrowserCreatedOperation   ? reinterpret_cast<const void*>(host::BrowserCreatedOp(&browserCreatedOperation))
-                                                  : reinterpret_cast<const void*>(&unexpectedOperation<N + 1>))...};
+      (N + 1 == host::CommandLineOperation ? reinterpret_cast<const void*>(host::CommandLineOp(&commandLineOperation))
+       : N + 1 == host::BeforeNavigationOperation
+           ? reinterpret_cast<const void*>(host::BeforeNavigationOp(&beforeNavigationOperation))
+       : N + 1 == host::BrowserCreatedOperation
+           ? reinterpret_cast<const void*>(host::BrowserCreatedOp(&browserCreatedOperation))
+           : reinterpret_cast<const void*>(&unexpectedOperation<N + 1>))...};
 }
 const auto eventTable = operationTable(std::make_integer_sequence<int, host::EventOperationCount>{});
 host::EventHandler events{eventTable.data()};
@@ -346,8 +348,9 @@ int main(int argc, char** argv) {
   api.elibBasisInterface(api.elibVersion(), &settings, &events, 0);
   check(run.commandLineCalls == 1, "operation 1 runs once during elibBasisInterface");
   check(readText(run.commandLine,
-                 [](Handle h, char* b, int32_t c) { return run.api.elibGetCmdSwitchValue(h, "disable-web-security", b, c); }) ==
-            "enabled",
+                 [](Handle h, char* b, int32_t c) {
+                   return run.api.elibGetCmdSwitchValue(h, "disable-web-security", b, c);
+                 }) == "enabled",
         "the appended switch reads back");
   check(api.elibAddJavaScriptFunctions("$call", &callNative) == 1, "$call registers");
 

@@ -34,7 +34,7 @@ std::string requestPath(GDBusConnection* bus, const std::string& token) {
 
 struct Answer {
   bool done = false;
-  guint32 response = 2;        // 0 granted, 1 cancelled by the user, 2 refused otherwise
+  guint32 response = 2;         // 0 granted, 1 cancelled by the user, 2 refused otherwise
   GVariant* results = nullptr;  // a{sv}, owned
 };
 
@@ -60,10 +60,13 @@ Answer ask(GDBusConnection* bus, const char* method, GVariant* parameters, const
   if (reply) {
     g_variant_unref(reply);
     GSource* timer = g_timeout_source_new_seconds(answerWaitSeconds);
-    g_source_set_callback(timer, [](gpointer flag) -> gboolean {
-      *static_cast<bool*>(flag) = true;
-      return G_SOURCE_REMOVE;
-    }, &timedOut, nullptr);
+    g_source_set_callback(
+        timer,
+        [](gpointer flag) -> gboolean {
+          *static_cast<bool*>(flag) = true;
+          return G_SOURCE_REMOVE;
+        },
+        &timedOut, nullptr);
     g_source_attach(timer, context);
     while (!answer.done && !timedOut) g_main_context_iteration(context, TRUE);
     g_source_destroy(timer);
@@ -84,18 +87,18 @@ GVariant* withToken(const std::string& token, const char* key2 = nullptr, const 
 }
 
 void closeSession(GDBusConnection* bus, const std::string& session) {
-  g_dbus_connection_call(bus, portalName, session.c_str(), "org.freedesktop.portal.Session", "Close", nullptr,
-                         nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+  g_dbus_connection_call(bus, portalName, session.c_str(), "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
+                         G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
 }
 
 // The session handle of CreateSession's results: a string, or an object path in older portals.
 std::string sessionOf(GVariant* results) {
   GVariant* handle = results ? g_variant_lookup_value(results, "session_handle", nullptr) : nullptr;
   if (!handle) return {};
-  std::string s = g_variant_is_of_type(handle, G_VARIANT_TYPE_STRING) ||
-                          g_variant_is_of_type(handle, G_VARIANT_TYPE_OBJECT_PATH)
-                      ? g_variant_get_string(handle, nullptr)
-                      : "";
+  std::string s =
+      g_variant_is_of_type(handle, G_VARIANT_TYPE_STRING) || g_variant_is_of_type(handle, G_VARIANT_TYPE_OBJECT_PATH)
+          ? g_variant_get_string(handle, nullptr)
+          : "";
   g_variant_unref(handle);
   return s;
 }
@@ -127,10 +130,10 @@ bool available() {
   static const bool offered = [] {
     GDBusConnection* bus = posixbus::session();
     if (!bus) return false;
-    GVariant* version = g_dbus_connection_call_sync(
-        bus, portalName, portalPath, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", shortcutsInterface, "version"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 2000,
-        nullptr, nullptr);
+    GVariant* version =
+        g_dbus_connection_call_sync(bus, portalName, portalPath, "org.freedesktop.DBus.Properties", "Get",
+                                    g_variant_new("(ss)", shortcutsInterface, "version"), G_VARIANT_TYPE("(v)"),
+                                    G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
     if (version) g_variant_unref(version);
     return version != nullptr;
   }();
@@ -141,8 +144,9 @@ Outcome bind(const std::string& trigger, const std::string& description) {
   GDBusConnection* bus = posixbus::session();
   if (!bus) return Outcome::Unsupported;
   const std::string createToken = newToken();
-  Answer created = ask(bus, "CreateSession", g_variant_new("(@a{sv})", withToken(createToken, "session_handle_token", newToken())),
-                       createToken);
+  Answer created =
+      ask(bus, "CreateSession", g_variant_new("(@a{sv})", withToken(createToken, "session_handle_token", newToken())),
+          createToken);
   const std::string session = created.response == 0 ? sessionOf(created.results) : "";
   if (created.results) g_variant_unref(created.results);
   if (!created.done) return Outcome::Unsupported;
@@ -169,9 +173,9 @@ Outcome bind(const std::string& trigger, const std::string& description) {
   if (!heldSession.empty()) closeSession(bus, heldSession);
   heldSession = session;
   if (!activatedSubscription)  // on the default main context: presses arrive on the GTK loop
-    activatedSubscription = g_dbus_connection_signal_subscribe(bus, portalName, shortcutsInterface, "Activated",
-                                                               portalPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                               onActivated, nullptr, nullptr);
+    activatedSubscription =
+        g_dbus_connection_signal_subscribe(bus, portalName, shortcutsInterface, "Activated", portalPath, nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, onActivated, nullptr, nullptr);
   return Outcome::Installed;
 }
 

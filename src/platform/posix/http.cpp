@@ -140,7 +140,8 @@ std::string origin(const Target& t) {
 std::string addressOf(const Target& t) {
   std::string full = origin(t) + t.path;
   Url u(curl_url());
-  bool readable = u && curl_url_set(u.get(), CURLUPART_URL, full.c_str(), CURLU_PATH_AS_IS | CURLU_ALLOW_SPACE) == CURLUE_OK;
+  bool readable =
+      u && curl_url_set(u.get(), CURLUPART_URL, full.c_str(), CURLU_PATH_AS_IS | CURLU_ALLOW_SPACE) == CURLUE_OK;
   return readable ? full : origin(t) + "/";
 }
 

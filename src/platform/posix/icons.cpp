@@ -129,7 +129,8 @@ std::string extractIconPng(const std::string& path, int kind) {
   std::vector<unsigned char> rgba(size_t(size) * size * 4);
   const guchar* pixels = gdk_pixbuf_read_pixels(canvas.get());
   const int rowstride = gdk_pixbuf_get_rowstride(canvas.get());
-  for (int row = 0; row < size; ++row) std::memcpy(&rgba[size_t(row) * size * 4], pixels + size_t(row) * rowstride, size_t(size) * 4);
+  for (int row = 0; row < size; ++row)
+    std::memcpy(&rgba[size_t(row) * size * 4], pixels + size_t(row) * rowstride, size_t(size) * 4);
   return png::encodeRgba(size, size, rgba.data());
 }
 

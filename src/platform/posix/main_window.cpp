@@ -61,13 +61,17 @@ std::string hex(uint32_t c) {
 
 // Colours and fonts by CSS; fonts with Chinese glyphs follow the preferred one.
 void applyStyle(const Layout& l) {
-  const std::string fonts = "\"" + l.fontName + "\", \"Microsoft YaHei\", \"WenQuanYi Zen Hei\", \"Noto Sans CJK SC\", sans-serif";
-  const std::string css =
-      "#vantrell-splash { background-color: " + hex(l.background) + "; }\n"
-      "#vantrell-title { color: " + hex(l.title.color) + "; font-family: " + fonts + "; font-weight: normal; font-size: " +
-      std::to_string(l.title.fontHeight) + "px; }\n"
-      "#vantrell-status { color: " + hex(l.status.color) + "; font-family: " + fonts + "; font-weight: normal; font-size: " +
-      std::to_string(l.status.fontHeight) + "px; }\n";
+  const std::string fonts =
+      "\"" + l.fontName + "\", \"Microsoft YaHei\", \"WenQuanYi Zen Hei\", \"Noto Sans CJK SC\", sans-serif";
+  const std::string css = "#vantrell-splash { background-color: " + hex(l.background) +
+                          "; }\n"
+                          "#vantrell-title { color: " +
+                          hex(l.title.color) + "; font-family: " + fonts +
+                          "; font-weight: normal; font-size: " + std::to_string(l.title.fontHeight) +
+                          "px; }\n"
+                          "#vantrell-status { color: " +
+                          hex(l.status.color) + "; font-family: " + fonts +
+                          "; font-weight: normal; font-size: " + std::to_string(l.status.fontHeight) + "px; }\n";
   g_autoptr(GtkCssProvider) provider = gtk_css_provider_new();
   gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
@@ -143,7 +147,8 @@ void activate(Display* display, Window window, Time time) {
   event.xclient.data.l[1] = long(time);
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   // Without a window manager nobody answers that: take the focus directly once mapped.
-  if (!gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(), gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"))) {
+  if (!gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
+                                           gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"))) {
     XSync(display, False);
     gdk_x11_display_error_trap_push(gdk_display_get_default());
     XSetInputFocus(display, window, RevertToParent, time);

@@ -178,8 +178,8 @@ bool ownName(const std::string& name) {
       "</method></interface></node>",
       nullptr);
   static const GDBusInterfaceVTable vtable = {onMethod, nullptr, nullptr, {}};
-  if (!g_dbus_connection_register_object(bus, objectPath(name).c_str(), node->interfaces[0], &vtable, nullptr,
-                                         nullptr, nullptr))
+  if (!g_dbus_connection_register_object(bus, objectPath(name).c_str(), node->interfaces[0], &vtable, nullptr, nullptr,
+                                         nullptr))
     return false;
   GVariant* reply = g_dbus_connection_call_sync(
       bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
@@ -207,13 +207,14 @@ bool askOverBus(const std::string& name, Request request) {
   const char* action = request == Request::Hide ? "hide" : request == Request::Toggle ? "toggle" : nullptr;
   bool asked = false;
   for (int attempt = 0; attempt < 100 && !asked; ++attempt) {
-    GVariant* parameters = action ? g_variant_new("(s@av@a{sv})", action, g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0), platformData)
+    GVariant* parameters = action ? g_variant_new("(s@av@a{sv})", action,
+                                                  g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0), platformData)
                                   : g_variant_new("(@a{sv})", platformData);
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, busName(name).c_str(), objectPath(name).c_str(),
-                                                  applicationInterface, action ? "ActivateAction" : "Activate",
-                                                  parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, nullptr,
-                                                  &error);
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, busName(name).c_str(), objectPath(name).c_str(), applicationInterface,
+                                    action ? "ActivateAction" : "Activate", parameters, nullptr,
+                                    G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, nullptr, &error);
     if (reply) {
       g_variant_unref(reply);
       asked = true;

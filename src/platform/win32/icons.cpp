@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/png.h"
+#include "platform/win32/gdiplus.h"
 
 namespace icons {
 

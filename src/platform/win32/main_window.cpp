@@ -227,7 +227,9 @@ void setTitle(const std::string& title) { SetWindowTextA(state.window, title.c_s
 
 void setBounds(const Rect& r) { MoveWindow(state.window, r.x, r.y, r.width, r.height, TRUE); }
 
-void moveTo(int x, int y) { SetWindowPos(state.window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
+void moveTo(int x, int y) {
+  SetWindowPos(state.window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void hide() { ShowWindow(state.window, SW_HIDE); }
 
@@ -245,7 +247,8 @@ void runOnWindowThread(void (*fn)(void*), void* arg) {
   if (!state.window || onWindowThread())
     run(reinterpret_cast<LPARAM>(&call));
   else
-    SendMessageA(state.window, WM_RUN_ON_WINDOW_THREAD, reinterpret_cast<WPARAM>(+run), reinterpret_cast<LPARAM>(&call));
+    SendMessageA(state.window, WM_RUN_ON_WINDOW_THREAD, reinterpret_cast<WPARAM>(+run),
+                 reinterpret_cast<LPARAM>(&call));
 }
 
 bool placesItself() { return true; }

@@ -1,10 +1,10 @@
 // The event handler's method table. All arguments are 32-bit values on win32 (object
 // arguments are wrapper references); every entry declares exactly as many as the host passes,
 // since a __stdcall callee removes its own arguments. Entries that define no result return 0.
-#include "host/browser_events.h"
+#include "shell/browser_events.h"
 
-#include "common/globals.h"
 #include "dropimport/navigation.h"
+#include "host/page.h"
 #include "host/wrappers.h"
 
 namespace {
@@ -24,7 +24,7 @@ int32_t ELIB_CALL beforeNavigation(Self, A, A, CefRequest* request, A, A) {
 }
 
 void ELIB_CALL browserCreated(Self, CefBrowser* browser) {
-  browserWindowHandle = browser ? browser->windowHandle() : 0;
+  host::setBrowserWindow(browser ? browser->windowHandle() : 0);
 }
 
 int32_t ELIB_CALL zero0(Self) { return 0; }
@@ -42,6 +42,8 @@ const void* e(F f) {
   return reinterpret_cast<const void*>(f);
 }
 
+// One row a line, as the host numbers the operations.
+// clang-format off
 const void* const table[] = {
     e(destroy), e(copy),
     e(commandLine),       // 1 host::CommandLineOperation
@@ -64,6 +66,7 @@ const void* const table[] = {
     e(zero7),             // 22
     e(zero4),             // 23
 };
+// clang-format on
 
 static_assert(sizeof table / sizeof table[0] == host::EventTableSize, "destroy, copy and the operations");
 

@@ -61,9 +61,10 @@ TEST_F(PageCall, UnknownClassIsAnsweredWithTheEnvelopeAndTraced) {
 }
 
 TEST_F(PageCall, ClassNamesMatchExactly) {
-  auto r = replies("call {\"className\":\"db\",\"fnName\":\"getMenuList\"}\n"
-                   "call {\"className\":\"DB \",\"fnName\":\"getMenuList\"}\n"
-                   "call {\"className\":\"Window\",\"fnName\":\"x\",\"param\":{\"a\":1}}\n");
+  auto r = replies(
+      "call {\"className\":\"db\",\"fnName\":\"getMenuList\"}\n"
+      "call {\"className\":\"DB \",\"fnName\":\"getMenuList\"}\n"
+      "call {\"className\":\"Window\",\"fnName\":\"x\",\"param\":{\"a\":1}}\n");
   EXPECT_EQ(r, std::vector<std::string>(3, unknownReply));
   EXPECT_EQ(errors, (std::vector<std::string>{"未声明 Native 方法 - db", "未声明 Native 方法 - DB ",
                                               "[Native] Undefined Window::x"}));
@@ -76,6 +77,8 @@ TEST_F(PageCall, BadInputIsAnsweredAndNeverCrashes) {
   std::string deep = std::string(100000, '[');
   std::string deepFile = ::testing::TempDir() + "vantrell_deep.json";
   std::ofstream(deepFile, std::ios::binary) << deep;
+  // One request a line, each with its note.
+  // clang-format off
   auto r = replies(
       "call \n"                                                        // empty
       "call not json at all\n"                                         // not JSON
@@ -88,6 +91,7 @@ TEST_F(PageCall, BadInputIsAnsweredAndNeverCrashes) {
       "call ({\"className\":\"Nope\",\"fnName\":x})\n"                 // reference error
       "callfile " + bigFile + "\n"
       "callfile " + deepFile + "\n");
+  // clang-format on
   ASSERT_EQ(r.size(), 11u);
   const std::string okReply = "{\"data\":\"\\u006F\\u006B\",\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}";
   for (size_t i = 0; i < r.size(); ++i)  // the two DB calls answer as DB does for no command
