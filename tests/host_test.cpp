@@ -10,6 +10,12 @@
 
 namespace {
 
+// A method-table entry as the function it is (the tables hold untyped constant pointers).
+template <class F>
+F entry(const void* p) {
+  return reinterpret_cast<F>(const_cast<void*>(p));
+}
+
 using HostObject = host::Object;
 
 // Gives a wrapper a handle, as the library does when it fills one.
@@ -42,7 +48,11 @@ TEST_F(Host, CopiesTakeTheirOwnReferenceAndDestructionReleases) {
     CefFrame copy(frame);
     EXPECT_EQ(copy.handle(), 7);
   }
-  { CefBrowser empty; CefBrowser emptyCopy(empty); }
+  {
+    CefBrowser empty;
+    // The copy is the test: an empty wrapper's copy takes no reference.
+    CefBrowser emptyCopy(empty);  // NOLINT(performance-unnecessary-copy-initialization)
+  }
   EXPECT_EQ(calls(), (std::vector<std::string>{"elibAddRef 7 32003", "elibRelease 7 32003", "elibRelease 7 32003"}));
 }
 
@@ -132,15 +142,15 @@ TEST_F(Host, TablesListTheMethodsInOrder) {
   setHandle(frame, 41);
   // Method N sits at table entry N - 1; the library calls them by that position.
   using IsEmpty = int32_t(ELIB_CALL*)(CefObject*);
-  EXPECT_EQ(reinterpret_cast<IsEmpty>(browser.table()[3])(&browser), 1);
-  EXPECT_EQ(reinterpret_cast<IsEmpty>(frame.table()[3])(&frame), 0);
+  EXPECT_EQ(entry<IsEmpty>(browser.table()[3])(&browser), 1);
+  EXPECT_EQ(entry<IsEmpty>(frame.table()[3])(&frame), 0);
   using MainFrame = void(ELIB_CALL*)(CefBrowser*, CefFrame*);
   alignas(CefFrame) unsigned char space[sizeof(CefFrame)];
-  reinterpret_cast<MainFrame>(browser.table()[13])(&browser, reinterpret_cast<CefFrame*>(space));
+  entry<MainFrame>(browser.table()[13])(&browser, reinterpret_cast<CefFrame*>(space));
   EXPECT_TRUE(reinterpret_cast<CefFrame*>(space)->isEmpty());
   reinterpret_cast<CefFrame*>(space)->~CefFrame();
   using Run = void(ELIB_CALL*)(CefFrame*, const char*);
-  reinterpret_cast<Run>(frame.table()[11])(&frame, "g()");
+  entry<Run>(frame.table()[11])(&frame, "g()");
   EXPECT_EQ(calls().front(), "elibExecuteJavaScript 41 \"g()\"");
 }
 
@@ -150,11 +160,11 @@ TEST_F(Host, EventsAnswerWithFixedResults) {
   using Op5 = int32_t(ELIB_CALL*)(BrowserEvents*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
   using Op1 = int32_t(ELIB_CALL*)(BrowserEvents*, intptr_t);
   using Op7 = int32_t(ELIB_CALL*)(BrowserEvents*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
-  EXPECT_EQ(reinterpret_cast<Op2>(t[18 + 1])(&browserEvents, 5, 6), 1);
-  EXPECT_EQ(reinterpret_cast<Op5>(t[9 + 1])(&browserEvents, 1, 2, 3, 4, 5), 0);
-  EXPECT_EQ(reinterpret_cast<Op1>(t[11 + 1])(&browserEvents, 1), 0);
-  EXPECT_EQ(reinterpret_cast<Op5>(t[19 + 1])(&browserEvents, 1, 2, 3, 4, 5), 0);
-  EXPECT_EQ(reinterpret_cast<Op7>(t[22 + 1])(&browserEvents, 1, 2, 3, 4, 13, 6, 7), 0);
+  EXPECT_EQ(entry<Op2>(t[18 + 1])(&browserEvents, 5, 6), 1);
+  EXPECT_EQ(entry<Op5>(t[9 + 1])(&browserEvents, 1, 2, 3, 4, 5), 0);
+  EXPECT_EQ(entry<Op1>(t[11 + 1])(&browserEvents, 1), 0);
+  EXPECT_EQ(entry<Op5>(t[19 + 1])(&browserEvents, 1, 2, 3, 4, 5), 0);
+  EXPECT_EQ(entry<Op7>(t[22 + 1])(&browserEvents, 1, 2, 3, 4, 13, 6, 7), 0);
 
   // Operation 10 remembers the browser's window; operation 3 hands the address on. They are
   // called as a host calls them.

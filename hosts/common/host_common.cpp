@@ -109,6 +109,7 @@ std::string pageCall(const std::string& name, const std::string& argument) {
 
 std::vector<std::string> functionNames() {
   std::vector<std::string> names;
+  names.reserve(functions.size());
   for (auto& f : functions) names.push_back(f.first);
   return names;
 }

@@ -14,8 +14,9 @@
 #include "../common/host_common.h"
 #include "host/host_abi.h"
 
-typedef struct _WebKitWebView WebKitWebView;
-typedef struct _WebKitWebContext WebKitWebContext;
+// WebKit's own type names, declared here as its headers declare them.
+typedef struct _WebKitWebView WebKitWebView;        // NOLINT(bugprone-reserved-identifier)
+typedef struct _WebKitWebContext WebKitWebContext;  // NOLINT(bugprone-reserved-identifier)
 
 namespace wk {
 

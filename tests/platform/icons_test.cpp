@@ -22,7 +22,8 @@ class Icons : public GraphicsTest {};
 
 TEST_F(Icons, IconSizeFollowsTheKindAndUnknownKindsAreExtraLarge) {
   const std::string existing = std::filesystem::absolute(::testing::TempDir()).string();  // a folder
-  for (auto [kind, size] : std::vector<std::pair<int, int>>{{0, 32}, {1, 48}, {2, 48}, {3, 16}, {4, 256}, {5, 48}, {-1, 48}, {99, 48}}) {
+  for (auto [kind, size] :
+       std::vector<std::pair<int, int>>{{0, 32}, {1, 48}, {2, 48}, {3, 16}, {4, 256}, {5, 48}, {-1, 48}, {99, 48}}) {
     Png png = decode(icons::extractIconPng(existing, kind));
     EXPECT_EQ(std::tie(png.width, png.height, png.bitDepth, png.colourType), std::make_tuple(size, size, 8, 6))
         << "kind " << kind;
@@ -48,10 +49,10 @@ TEST_F(Icons, AProgramIconHasTransparentCorners) {
   const std::string programIcon = icons::extractIconPng(notepad, 2);
   Png png = decode(programIcon);
   ASSERT_EQ(std::tie(png.width, png.height, png.bitDepth, png.colourType), std::make_tuple(48, 48, 8, 6));
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {47, 0}, {0, 47}, {47, 47}}) EXPECT_EQ(alphaAt(png, x, y), 0);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {47, 0}, {0, 47}, {47, 47}})
+    EXPECT_EQ(alphaAt(png, x, y), 0);
 }
 #endif
-
 
 #ifndef _WIN32
 // What a file manager shows: launchers their Icon=, programs the executable icon, folders the
@@ -60,14 +61,16 @@ TEST_F(Icons, LinuxIconsFollowTheKindOfFile) {
   const std::string dir = freshTestDir();
   const std::string page = dir + "/page.png", launcher = dir + "/tool.desktop";
   const std::string plain = dir + "/plain", program = dir + "/program", folder = dir + "/folder";
-  std::ofstream(page, std::ios::binary).write(reinterpret_cast<const char*>(default_icon), std::streamsize(default_icon_size));
+  std::ofstream(page, std::ios::binary)
+      .write(reinterpret_cast<const char*>(default_icon), std::streamsize(default_icon_size));
   std::ofstream(launcher) << "[Desktop Entry]\nType=Application\nName=Tool\nExec=true\nIcon=" + page + "\n";
   std::ofstream(plain) << "#!/bin/sh\n";
   std::ofstream(program) << "#!/bin/sh\n";
   ::chmod(program.c_str(), 0755);
   std::filesystem::create_directory(folder);
 
-  EXPECT_EQ(decode(icons::extractIconPng(launcher, 2)).rgba, decode(std::string(reinterpret_cast<const char*>(default_icon), default_icon_size)).rgba);
+  EXPECT_EQ(decode(icons::extractIconPng(launcher, 2)).rgba,
+            decode(std::string(reinterpret_cast<const char*>(default_icon), default_icon_size)).rgba);
   const std::string plainIcon = icons::extractIconPng(plain, 2);
   EXPECT_EQ(decode(plainIcon).width, 48);
   EXPECT_NE(icons::extractIconPng(program, 2), plainIcon);

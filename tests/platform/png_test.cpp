@@ -17,8 +17,9 @@ class PngCoding : public GraphicsTest {};
 
 TEST_F(PngCoding, EncodedRgbaReadsBackUnchanged) {
   std::vector<unsigned char> rgba(3 * 2 * 4);
-  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = (i % 4 == 3) ? 255 : (unsigned char)(i * 9);  // opaque: no premultiplying doubt
-  rgba[3] = 0;  // one transparent pixel
+  for (size_t i = 0; i < rgba.size(); ++i)
+    rgba[i] = (i % 4 == 3) ? 255 : (unsigned char)(i * 9);  // opaque: no premultiplying doubt
+  rgba[3] = 0;                                              // one transparent pixel
   rgba[0] = rgba[1] = rgba[2] = 0;
   Png png = decode(png::encodeRgba(3, 2, rgba.data()));
   EXPECT_EQ(std::tie(png.width, png.height, png.bitDepth, png.colourType), std::make_tuple(3, 2, 8, 6));
@@ -54,7 +55,8 @@ TEST_F(PngCoding, FormatTextsMatchExactly) {
   EXPECT_NE(own, "ignored");
   // The encoder list knows PNG by its published format identifier.
   bool png = false;
-  for (const ImageEncoder& e : imageEncoders()) png = png || (e.formatId == imageFormatPng && e.mimeType == "image/png");
+  for (const ImageEncoder& e : imageEncoders())
+    png = png || (e.formatId == imageFormatPng && e.mimeType == "image/png");
   EXPECT_TRUE(png);
   // An empty parameter set given explicitly saves as well.
   std::string format = imageFormatPng;

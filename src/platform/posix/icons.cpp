@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -118,7 +119,7 @@ std::string extractIconPng(const std::string& path, int kind) {
   if (picture) {
     int w = gdk_pixbuf_get_width(picture.get()), h = gdk_pixbuf_get_height(picture.get());
     double scale = w > size || h > size ? double(size) / (w > h ? w : h) : 1.0;
-    int dw = int(w * scale + 0.5), dh = int(h * scale + 0.5);
+    int dw = int(std::lround(w * scale)), dh = int(std::lround(h * scale));
     if (dw < 1) dw = 1;
     if (dh < 1) dh = 1;
     int x = (size - dw) / 2, y = (size - dh) / 2;

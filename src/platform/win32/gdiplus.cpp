@@ -26,7 +26,9 @@ std::string narrow(const wchar_t* w, UINT codePage) {
   return out;
 }
 
-std::string bytesAt(const BYTE* p, size_t n) { return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string(); }
+std::string bytesAt(const BYTE* p, size_t n) {
+  return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string();
+}
 
 bool track(GpStatus status) {
   lastGdipStatus = int32_t(status);
@@ -201,8 +203,8 @@ void* GdipGraphics::getDc() {
 bool GdipBitmap::createFromPixels(int width, int height, int stride, int32_t pixelFormat, void* pixels) {
   release();
   GpBitmap* bitmap = nullptr;
-  bool ok = track(GdipCreateBitmapFromScan0(width, height, stride, PixelFormat(pixelFormat), static_cast<BYTE*>(pixels),
-                                            &bitmap));
+  bool ok = track(
+      GdipCreateBitmapFromScan0(width, height, stride, PixelFormat(pixelFormat), static_cast<BYTE*>(pixels), &bitmap));
   bitmap_ = ok ? bitmap : nullptr;
   image_ = bitmap_;
   return ok && bitmap_;
@@ -247,7 +249,8 @@ std::string GdipBitmap::saveToBytes(std::string& format, bool formatGiven, const
     auto* set = reinterpret_cast<Gdiplus::EncoderParameters*>(block.data());
     set->Count = UINT(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i) {
-      auto* p = reinterpret_cast<Gdiplus::EncoderParameter*>(block.data() + head + i * sizeof(Gdiplus::EncoderParameter));
+      auto* p =
+          reinterpret_cast<Gdiplus::EncoderParameter*>(block.data() + head + i * sizeof(Gdiplus::EncoderParameter));
       guidFromText(parameters[i].guid, &p->Guid);
       p->NumberOfValues = parameters[i].count;
       p->Type = parameters[i].type;

@@ -32,7 +32,7 @@ std::vector<ImageEncoder> imageEncoders();  // empty when GDI+ is not running
 
 // Optional input of GdipBitmap::saveToBytes.
 struct EncoderParameter {
-  std::string guid;  // GUID text of the parameter
+  std::string guid;    // GUID text of the parameter
   uint32_t count = 0;  // number of values
   uint32_t type = 0;   // GDI+ value type
   std::string value;   // the value bytes
@@ -102,5 +102,5 @@ public:
 private:
   void* bitmap_ = nullptr;  // GpBitmap*
   HGlobalStream stream_;
-  void* image_ = nullptr;   // GpImage*, the same object as bitmap_
+  void* image_ = nullptr;  // GpImage*, the same object as bitmap_
 };
