@@ -51,7 +51,10 @@ u() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16BE | od -An -tx1 -v | tr -d ' \
 states() { grep '^state' "$log" | cut -d' ' -f6 | tr '\n' ' '; }
 
 check "in front after the start" "foreground 1" "$(grep '^foreground' "$log" | head -n 1)"
-has "held from the start" "reply {\"data\":{\"hotkey\":\"$(u Ctrl+Alt+Space)\",\"state\":\"$(u on)\"},\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}" "$log"
+# The reply also names the command to bind where no hotkey works: this program, --toggle.
+settings=$(grep -F "reply {\"data\":{\"hotkey\":\"$(u Ctrl+Alt+Space)\",\"state\":\"$(u on)\",\"toggle\":\"" "$log" | head -n 1)
+check "held from the start" "yes" "$([ -n "$settings" ] && echo yes)"
+check "the command to bind ends with --toggle" "yes" "$(grep -qF "$(u ' --toggle')\"}" <<<"$settings" && echo yes)"
 check "nobody else can register it" "holdkey ctrl+alt+space 0" "$(grep '^holdkey ctrl+alt+space' "$log" | head -n 1)"
 check "pressed: hidden; pressed again: shown; the old keys after the change: nothing; the new keys: hidden" \
   "hidden visible visible hidden " "$(states)"

@@ -1,10 +1,10 @@
 // Shared state of the WebKitGTK host library: the handle table and the raising of the
-// program's event operations (the call log, class tables, handler and page calls: ../common). webkit_host.cpp owns this state and the exports
-// that need no browser; webkit_view.cpp owns the WebKit side (view, custom scheme,
-// navigation policy) and the exports that act on a view. Everything runs on the GTK main
-// thread: WebKit delivers scheme requests and policy decisions there, call_server.cpp takes
-// the page's direct calls there, and the program calls the exports from its GTK window
-// handlers.
+// program's event operations (the call log, class tables, handler and page calls:
+// ../common). webkit_host.cpp owns this state and the exports that need no browser;
+// webkit_view.cpp owns the WebKit side (view, custom scheme, navigation policy) and the
+// exports that act on a view. Everything runs on the GTK main thread: WebKit delivers scheme
+// requests and policy decisions there, call_server.cpp takes the page's direct calls there,
+// and the program calls the exports from its GTK window handlers.
 #pragma once
 #include <cstdint>
 #include <string>

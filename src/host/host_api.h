@@ -24,7 +24,8 @@ Settings defaultSettings();
   X(elibVersion, int32_t, ())                                                                 \
   X(elibBasisInterface, int32_t, (int32_t version, const Settings* settings, void* events, int32_t zero)) \
   X(elibAddJavaScriptFunctions, int32_t, (const char* name, JsFunction function))             \
-  X(elibCreateBrowser, int32_t, (const char* url, WindowHandle parent, int32_t, int32_t, int32_t, int32_t, int32_t width, int32_t height)) \
+  X(elibCreateBrowser, int32_t,                                                               \
+    (const char* url, WindowHandle parent, int32_t, int32_t, int32_t, int32_t, int32_t width, int32_t height)) \
   X(elibNotifyMoveOrResizeStarted, void, (int32_t, int32_t, int32_t width, int32_t height))   \
   X(elibQuit, void, ())                                                                       \
   X(elibGetJsArgc, int32_t, (Handle args))                                                    \

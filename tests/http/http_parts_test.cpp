@@ -7,7 +7,12 @@
 #include "http/url_parts.h"
 
 TEST(HttpUrl, HostPortPath) {
-  const struct { const char* url; const char* host; const char* hostPort; long long port; const char* path; bool secure; } cases[] = {
+  const struct {
+    const char *url, *host, *hostPort;
+    long long port;
+    const char* path;
+    bool secure;
+  } cases[] = {
       {"h/a?b=1", "h", "h", 80, "/a?b=1", false},
       {"https://Example.COM:81", "example.com", "example.com:81", 81, "/", true},
       {"https://Example.COM", "example.com", "example.com", 443, "/", true},
@@ -60,7 +65,8 @@ TEST(HttpHeaders, Completion) {
   const std::string url = "http://h/p";
   const struct { const char* headers; int method; const char* cookies; const char* out; } cases[] = {
       {"", 0, "", "Accept: */*\r\nReferer: http://h/p\r\nAccept-Language: zh-cn"},
-      {"", 1, "", "Accept: */*\r\nReferer: http://h/p\r\nAccept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded"},
+      {"", 1, "",
+       "Accept: */*\r\nReferer: http://h/p\r\nAccept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded"},
       {"", 3, "", "Accept: */*\r\nReferer: http://h/p\r\nAccept-Language: zh-cn"},
       {"X: 1", 0, "", "X: 1\r\nAccept: */*\r\nReferer: http://h/p\r\nAccept-Language: zh-cn"},
       {"Accept: a\r\nReferer: r\r\nAccept-Language: en\r\nContent-Type: t", 1, "",
@@ -89,7 +95,8 @@ TEST(HttpCookies, SetCookieCollection) {
       {"HTTP/1.1 200 OK\r\nSet-Cookie: a=1; HttpOnly\r\nSet-Cookie: b=2; Path=/; Secure\r\n\r\n", "a=1; b=2"},
       {spaces.c_str(), ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(collectSetCookies(normaliseSetCookieNames(c.headers)), c.setCookies) << c.headers;
+  for (const auto& c : cases)
+    EXPECT_EQ(collectSetCookies(normaliseSetCookieNames(c.headers)), c.setCookies) << c.headers;
   EXPECT_EQ(normaliseSetCookieNames("set-cookie: x\r\nSET-COOKIE: y\r\nv: set-COOKIE"),
             "Set-Cookie: x\r\nSet-Cookie: y\r\nv: Set-Cookie");
 }
