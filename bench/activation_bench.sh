@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # A later start bringing back the running instance's hidden window: from the later start's
 # launch to the page seeing its window visible again, and to that start's own exit (median,
-# minimum and maximum of 20). On X11 with a session bus (the instance's name on the bus), on
-# X11 without one (the lock file and the window id in its file), and on Wayland: weston, in
-# a window of the X display, with a session bus.
+# minimum and maximum of 20). On X11 and on Wayland (weston, in a window of the X display),
+# each with a session bus: the window is hidden with --hide, which needs the bus.
 # Usage: bench/activation_bench.sh [STAGEDIR]   (needs an X display; run under xvfb-run otherwise)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,7 +43,6 @@ fi
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 ACTIVATION_BENCH_INNER="X11, session bus" dbus-run-session -- "$0" "$stage" 2>/dev/null
-ACTIVATION_BENCH_INNER="X11, no session bus" env -u DBUS_SESSION_BUS_ADDRESS "$0" "$stage" 2>/dev/null
 weston --backend=x11-backend.so "--width=${SCREEN_SIZE%x*}" "--height=${SCREEN_SIZE#*x}" --socket=wayland-bench --idle-time=0 >/dev/null 2>&1 &
 weston=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-bench" ] && break; sleep 0.1; done
