@@ -41,6 +41,23 @@ page_script() {  # work, script
   cat "$checks_dir/webkit/prelude.js" "$2" > "$page" && echo "$page"
 }
 
+# The fresh program of WORK (fresh_program) started with the page script SCRIPT, its output
+# in WORK/stdout: sets $out and $program. Further NAME=VALUE arguments join its environment.
+start_program() {  # work, script, [NAME=VALUE...]
+  out="$1/stdout"
+  env XDG_RUNTIME_DIR="$1/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(page_script "$1" "$2")" "${@:3}" \
+    "$1/prog/Vantrell" > "$out" 2>&1 &
+  program=$!
+}
+
+# The program's window made the active one, as a person clicks it; prints its id.
+activate_window() {
+  local wid
+  wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
+  xdotool windowactivate --sync "$wid" 2>/dev/null
+  echo "$wid"
+}
+
 # What the page script reported first as NAME, in the program's output FILE.
 report() {  # file, name
   sed -n "s/.*REPORT $2 //p" "$1" | head -n 1

@@ -7,10 +7,7 @@ set -u
 work=$1 stage=$2
 . "$(dirname "$0")/../checks.sh"
 fresh_program "$work" "$stage"
-out="$work/stdout"
-XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(page_script "$work" "$(dirname "$0")/bad_input_test.js")" \
-  "$work/prog/Vantrell" > "$out" 2>&1 &
-program=$!
+start_program "$work" "$(dirname "$0")/bad_input_test.js"
 waitfor "$out" 'REPORT done' 60
 alive=$(kill -0 "$program" 2>/dev/null && echo up || echo gone)
 stop "$program"

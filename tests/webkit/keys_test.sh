@@ -20,13 +20,9 @@ insert into itemList (name, param, route, exec, className, execNum, icon, webpag
   ('Beta', 'beta', '$work/tools/', 'count.sh', '本地游戏', '0', '2', '假'),
   ('Gone', '', '$work/nowhere/', 'gone', '本地游戏', '0', '3', '假');"
 
-out="$work/stdout"
-XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(page_script "$work" "$(dirname "$0")/keys_test.js")" \
-  "$work/prog/Vantrell" > "$out" 2>&1 &
-program=$!
+start_program "$work" "$(dirname "$0")/keys_test.js"
 waitfor "$out" 'REPORT await type-alp-enter'
-wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
-xdotool windowactivate --sync "$wid" 2>/dev/null
+wid=$(activate_window)
 xdotool type --delay 80 alp
 sleep 0.3
 xdotool key Return

@@ -10,11 +10,9 @@ work=$1 stage=$2 dragsource=$3
 . "$(dirname "$0")/../checks.sh"
 fresh_program "$work" "$stage"
 cp /bin/true "$work/tools/dropped tool" && cp /bin/true "$work/tools/second tool"
-out="$work/stdout" log="$work/host.log"
+log="$work/host.log"
 
-XDG_RUNTIME_DIR="$work/runtime" VANTRELL_TESTHOST_LOG="$log" \
-  VANTRELL_WEBKIT_TEST_SCRIPT="$(page_script "$work" "$(dirname "$0")/page_test.js")" "$work/prog/Vantrell" > "$out" 2>&1 &
-program=$!
+start_program "$work" "$(dirname "$0")/page_test.js" VANTRELL_TESTHOST_LOG="$log"
 waitfor "$out" 'REPORT done'
 
 # The window: 760 x 480, centred on a 1366 x 768 screen.

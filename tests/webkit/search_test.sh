@@ -24,13 +24,9 @@ insert into itemList (name, param, route, exec, className, execNum, icon, webpag
 insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
   ('最后一项', '', '/usr/bin/', 'true', '本地游戏', '0', '10000', '假');"
 
-out="$work/stdout"
-XDG_RUNTIME_DIR="$work/runtime" VANTRELL_WEBKIT_TEST_SCRIPT="$(page_script "$work" "$(dirname "$0")/search_test.js")" \
-  "$work/prog/Vantrell" > "$out" 2>&1 &
-program=$!
+start_program "$work" "$(dirname "$0")/search_test.js"
 waitfor "$out" 'REPORT ready'
-wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
-xdotool windowactivate --sync "$wid" 2>/dev/null
+wid=$(activate_window)
 xdotool type --delay 80 wx
 waitfor "$out" 'REPORT first'
 xdotool key Return
