@@ -2,9 +2,14 @@
 // reason as the page shows it ("无法启动：…"); showing an item's file answers "ok" whatever
 // happens. Choosing files opens the desktop's chooser and answers the paths; importing a file
 // answers its item description, as a drop hands it over, with its icon staged (the page adds
-// one file before it imports the next: they share the staging icon). The settings commands
-// answer their own reply (see settings.h).
+// one file before it imports the next: they share the staging icon). Listing the installed
+// programs answers the desktop's menu, each marked when it is stored already. The settings
+// commands answer their own reply (see settings.h).
 #include "bridge/runtime_command.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 #include "bridge/settings.h"
 #include "common/json_map.h"
@@ -14,7 +19,9 @@
 #include "launcher/item_launcher.h"
 #include "platform/file_chooser.h"
 #include "platform/files.h"
+#include "platform/installed.h"
 #include "platform/launch.h"
+#include "platform/shortcuts.h"
 #include "store/item_store.h"
 
 namespace {
@@ -29,7 +36,7 @@ void findFile(const std::string& name) {
 // Why nothing started, as the user reads it: a file that is not there, or a target nothing
 // would open (a web page with no browser, an unknown kind of file).
 std::string failedStart(const std::string& target, const std::string& webpage) {
-  if (target.find_first_not_of(" ") == std::string::npos) return "无法启动：没有目标";
+  if (target.find_first_not_of(' ') == std::string::npos) return "无法启动：没有目标";
   if (webpage != "1" && !files::exists(target)) return "无法启动：找不到 " + target;
   return "无法启动：没有程序能打开 " + target;
 }
@@ -40,6 +47,38 @@ std::string chooseFiles() {
   std::string list;
   for (const std::string& path : chosen) list += (list.empty() ? "\"" : ",\"") + escapeUnicode(path) + "\"";
   return "{\"count\":" + std::to_string(chosen.size()) + ",\"paths\":[" + list + "]}";
+}
+
+// {"count":N,"programs":[{"path","name","group","target","arguments","stored"},...]}: the
+// installed programs, each marked "1" when an item with the same target and arguments is
+// stored already (the import skips those).
+std::string listInstalled() {
+  std::vector<ItemRecord> items;
+  itemStore.loadItems(items);
+  std::string list;
+  std::vector<installed::Program> programs = installed::list();
+  std::sort(programs.begin(), programs.end(), [](const installed::Program& a, const installed::Program& b) {
+    return std::tie(a.name, a.path) < std::tie(b.name, b.path);
+  });
+  for (const installed::Program& program : programs) {
+    shortcuts::Shortcut link;
+    shortcuts::read(program.path, link);
+    std::string route, exec;
+    splitTarget(link.target, route, exec);
+    const bool stored = std::any_of(items.begin(), items.end(), [&](const ItemRecord& r) {
+      return !r.webpage && r.route == route && r.exec == exec && r.param == link.arguments;
+    });
+    JsonMap entry;
+    entry.put("path", program.path);
+    entry.put("name", program.name);
+    entry.put("group", program.group);
+    entry.put("target", link.target);
+    entry.put("arguments", link.arguments);
+    entry.put("stored", stored ? "1" : "0");
+    if (!list.empty()) list += ',';
+    list += entry.stringify();
+  }
+  return "{\"count\":" + std::to_string(programs.size()) + ",\"programs\":[" + list + "]}";
 }
 
 }  // namespace
@@ -55,6 +94,8 @@ std::string runtimeCommand(const std::string& fn, const JsonMap& p) {
                                      : failedStart(launcher.command(), p.get("webpage"));
   } else if (fn == "chooseFiles") {
     return chooseFiles();
+  } else if (fn == "listInstalled") {
+    return listInstalled();
   } else if (fn == "importFile") {
     return describeFile(p.get("path"));
   } else if (fn == "getSettings") {

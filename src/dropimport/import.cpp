@@ -89,6 +89,16 @@ void importDroppedFile(const std::string& dropped) {
   host::runInPage(callbackName + "(" + description + ")");
 }
 
+void splitTarget(const std::string& path, std::string& route, std::string& exec) {
+  route.clear();
+  exec = path;
+  const size_t cut = paths::lastSeparator(path);
+  if (cut != std::string::npos && cut + 1 < path.size()) {
+    route = path.substr(0, cut + 1);
+    exec = path.substr(cut + 1);
+  }
+}
+
 std::string describeFile(const std::string& dropped) {
   std::string path = dropped, param, iconSource = dropped;
   const bool shortcut = shortcuts::isShortcut(dropped);
@@ -100,14 +110,8 @@ std::string describeFile(const std::string& dropped) {
     iconSource = link.iconSource;
   }
 
-  // route up to and including the last separator, exec after it; no separator, or one at
-  // the very end: exec is the whole path.
-  std::string route, exec = path;
-  const size_t cut = paths::lastSeparator(path);
-  if (cut != std::string::npos && cut + 1 < path.size()) {
-    route = path.substr(0, cut + 1);
-    exec = path.substr(cut + 1);
-  }
+  std::string route, exec;
+  splitTarget(path, route, exec);
   std::string name = endsWithExe(exec) ? exec.substr(0, exec.size() - 4) : exec;
   if (name.empty()) return {};
   if (shortcut) name = link.name;

@@ -17,6 +17,10 @@ void importDroppedFile(const std::string& path);
 extern const unsigned char default_icon[];
 extern const std::size_t default_icon_size;
 
+// An item's folder and file from a target path: route up to and including the last
+// separator, exec after it; with no separator, or one at the very end, exec is the whole path.
+void splitTarget(const std::string& path, std::string& route, std::string& exec);
+
 // A file (a path of this system) as an item description, JSON text, with its icon staged as
 // icon-0.png: what a drop hands the page. Empty when the file offers no item (an empty name,
 // a shortcut that cannot be read).

@@ -40,7 +40,9 @@ TEST(Shortcuts, LinuxLaunchersGiveTargetArgumentsAndName) {
     shortcuts::Shortcut s;
     EXPECT_EQ(shortcuts::read(path, s), c.readable) << c.file;
     EXPECT_EQ(std::tie(s.target, s.arguments, s.name), std::tie(c.target, c.arguments, c.name)) << c.file;
-    if (c.readable) EXPECT_EQ(s.iconSource, s.target) << c.file;  // no Icon=: the target's icon
+    if (c.readable) {
+      EXPECT_EQ(s.iconSource, s.target) << c.file;  // no Icon=: the target's icon
+    }
   }
   // Terminal=true: started in the user's terminal, the icon still the program's.
   const std::string terminal = dir + "/my terminal";
