@@ -5,9 +5,8 @@
 # program's output.
 fail=0
 checks_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The screen of a display of a test's own (ctest passes CMake's TEST_SCREEN; ./test and ./run
-# default to the same).
-SCREEN_SIZE=${SCREEN_SIZE:-1366x768}
+# The screen of a display of a test's own: tests/screen-size, which ctest passes on as well.
+SCREEN_SIZE=${SCREEN_SIZE:-$(cat "$checks_dir/screen-size")}
 
 check() {  # name, expected, actual
   if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
