@@ -149,6 +149,7 @@
     popup([
       { label: '添加程序…', run: addPrograms },
       { label: '添加网页…', run: addWebPage },
+      { label: '导入已安装的程序…', run: function () { ui.openImport(); } },
       '-',
       { label: '新建分类…', run: addMenu }
     ], x, y);
@@ -238,7 +239,7 @@
         if (answer.result !== 'ok') { toast(answer.msg || '无法保存设置'); return false; }
         toast('快捷键已改为 ' + answer.hotkey, true);
         nameHotkey({ hotkey: answer.hotkey, state: 'on' });
-      }, false, note);
+      }, false, note, { label: '导入已安装的程序…', run: function () { ui.openImport(); } });
   }
 
   // The hide button tells the way back: the hotkey that brings the window forward again.

@@ -21,8 +21,9 @@
 
   var dialogDone = null;
 
-  // fields: [{name, label, value}]; onOk(values) returns true to close.
-  function dialog(title, fields, okText, onOk, danger, message) {
+  // fields: [{name, label, value}]; onOk(values) returns true to close. `extra`, when given,
+  // is one more action ({label, run}) below the fields, run after the dialog closes.
+  function dialog(title, fields, okText, onOk, danger, message, extra) {
     closePopup();
     $('dialog-title').textContent = title;
     var body = $('dialog-body');
@@ -46,6 +47,12 @@
       label.appendChild(input);
       body.appendChild(label);
     });
+    if (extra) {
+      var more = el('button', 'link', extra.label);
+      more.type = 'button';
+      more.onclick = function () { closeDialog(); extra.run(); };
+      body.appendChild(more);
+    }
     $('dialog-ok').textContent = okText || '确定';
     $('dialog-ok').className = 'primary' + (danger ? ' danger' : '');
     $('dialog-layer').hidden = false;

@@ -204,6 +204,8 @@
     set($('empty').querySelector('.empty-title'), 'textContent',
       searching ? '没有找到匹配的项目' : mostUsed ? '还没有启动过项目' : '这里还没有项目');
     set($('empty').querySelector('.empty-hint'), 'textContent', mostUsed ? '启动过的项目按次数排在这里，最常用的在前。' : emptyHint);
+    // A store with nothing in it yet (a first start) offers the desktop's installed programs.
+    set($('empty-import'), 'hidden', searching || mostUsed || state.items.length > 0 || !state.menus.length);
     redrawGrid(keepScroll === true);
   }
 

@@ -51,6 +51,7 @@
   function onKey(e) {
     if (e.key === 'Escape') {
       if (!$('dialog-layer').hidden) { ui.closeDialog(); return; }
+      if (ui.importOpen()) { ui.cancelImport(); return; }
       if (!$('menu-popup').hidden) { ui.closePopup(); return; }
       if (state.query || state.selected >= 0) { ui.setQuery(''); ui.renderItems(); return; }
       if (ui.canHide()) windowCommand('hide');
@@ -61,7 +62,7 @@
       $('search').focus();
       $('search').select();
     } else if (e.key.length === 1 && e.key !== ' ' && !e.ctrlKey && !e.altKey && !e.metaKey &&
-               $('dialog-layer').hidden && !/^(INPUT|TEXTAREA)$/.test(document.activeElement.tagName)) {
+               $('dialog-layer').hidden && !ui.importOpen() && !/^(INPUT|TEXTAREA)$/.test(document.activeElement.tagName)) {
       $('search').focus();  // typing anywhere searches: the key goes on to the box
     }
   }
@@ -134,6 +135,8 @@
     $('btn-add-menu').onclick = ui.addMenu;
     $('btn-add-web').onclick = ui.addWebPage;
     $('btn-add-program').onclick = ui.addPrograms;
+    $('empty-import').onclick = ui.openImport;
+    ui.wireImport();
     $('search').oninput = function () { ui.setQuery(this.value); ui.renderItems(); };
     $('search').onkeydown = onSearchKey;
     $('grid').onkeydown = onGridKey;
@@ -179,7 +182,7 @@
   window.vantrellHotkey = function () {
     ui.setShownByHotkey(true);
     ui.closePopup();
-    if (!$('dialog-layer').hidden) return;  // the open dialog keeps the keyboard
+    if (!$('dialog-layer').hidden || ui.importOpen()) return;  // an open dialog keeps the keyboard
     $('search').focus();
     $('search').select();
   };

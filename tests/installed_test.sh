@@ -1,36 +1,15 @@
 #!/usr/bin/env bash
 # The installed programs on linux, as Runtime listInstalled answers them through vantrell-call:
-# the desktop entries of a test XDG_DATA_HOME and two XDG_DATA_DIRS folders, a dozen of them
-# hidden, not for display, shadowed, for another desktop, with a missing TryExec or program, a
-# link, in a subfolder, with localised names, field codes in Exec= and icons by theme name and by path.
-# Exactly the programs a user of this desktop would see are listed, with their Chinese names,
-# groups, targets and arguments; one whose target and arguments are stored already is marked.
+# the desktop entries of a test desktop (desktop_entries.sh). Exactly the programs a user of
+# this desktop would see are listed, with their Chinese names, groups, targets and arguments;
+# one whose target and arguments are stored already is marked.
 # Usage: installed_test.sh WORKDIR VANTRELL_CALL
 set -u
 work=$1 call=$2
 . "$(dirname "$0")/checks.sh"
-rm -rf "$work" && mkdir -p "$work/home/applications" "$work/one/applications" "$work/two/applications/sub" "$work/store"
-entry() {  # folder, file, lines...
-  local file="$work/$1/applications/$2"
-  shift 2
-  printf '[Desktop Entry]\nType=Application\n' > "$file"
-  printf '%s\n' "$@" >> "$file"
-}
-entry home editor.desktop 'Name=Editor' 'Name[zh_CN]=编辑器' 'Exec=true %F' 'Icon=accessories-text-editor' \
-  'Categories=Utility;TextEditor;'
-entry home shadowed.desktop 'Name=Mine' 'Exec=true --mine'
-entry one shadowed.desktop 'Name=Theirs' 'Exec=true --theirs'
-entry one hidden.desktop 'Name=Hidden' 'Exec=true' 'Hidden=true'
-entry one nodisplay.desktop 'Name=NoDisplay' 'Exec=true' 'NoDisplay=true'
-entry one tryexec.desktop 'Name=TryExec' 'Exec=true' 'TryExec=/no/such/program'
-entry one kde.desktop 'Name=KDE only' 'Exec=true' 'OnlyShowIn=KDE;'
-entry one notgnome.desktop 'Name=Not GNOME' 'Exec=true' 'NotShowIn=GNOME;'
-mkdir -p "$work/my game" && cp /bin/true "$work/my game/run"
-entry two game.desktop 'Name=Game' "Exec=\"$work/my game/run\" --level %u" "Icon=$work/game.png" 'Categories=Game;'
-entry two gone.desktop 'Name=Gone' 'Exec=/no/such/program'
-entry two sub/nested.desktop 'Name=Nested' 'Exec=true'
-entry two tools.desktop 'Name=Tools' 'Name[zh_CN]=工具' 'Name[de]=Werkzeuge' 'Exec=true -x' 'Categories=Development;'
-printf '[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.com/\n' > "$work/two/applications/link.desktop"
+. "$(dirname "$0")/desktop_entries.sh"
+rm -rf "$work" && mkdir -p "$work/store"
+desktop_entries "$work"
 
 # One of them is in the store already: the tools, by target and arguments.
 add='{"className":"DB","fnName":"addItem","param":"{\"name\":\"Tools\",\"webpage\":\"0\",\"route\":\"/usr/bin/\",\"exec\":\"true\",\"param\":\"-x\",\"className\":\"本地游戏\",\"icon\":\"1\"}"}'

@@ -2,9 +2,12 @@
 // reason as the page shows it ("无法启动：…"); showing an item's file answers "ok" whatever
 // happens. Choosing files opens the desktop's chooser and answers the paths; importing a file
 // answers its item description, as a drop hands it over, with its icon staged (the page adds
-// one file before it imports the next: they share the staging icon). Listing the installed
-// programs answers the desktop's menu, each marked when it is stored already. The settings
-// commands answer their own reply (see settings.h).
+// one file before it imports the next: they share the staging icon), or why it could not. Listing
+// the installed programs answers the desktop's menu, each marked when it is stored already; a
+// listed program's icon comes as hexadecimal PNG bytes, which the page makes a picture of. The
+// page imports the programs chosen one importFile at a time, painting its progress in between,
+// so the window never waits for more than one program. The settings commands answer their own
+// reply (see settings.h).
 #include "bridge/runtime_command.h"
 
 #include <algorithm>
@@ -81,6 +84,28 @@ std::string listInstalled() {
   return "{\"count\":" + std::to_string(programs.size()) + ",\"programs\":[" + list + "]}";
 }
 
+// The file as an item description, or the reason there is none, as the page shows it.
+std::string importFile(const std::string& path, const std::string& name) {
+  if (path.empty()) return "无法导入：没有文件";
+  const std::string description = describeFile(path, name);
+  if (!description.empty()) return description;
+  if (!files::exists(path)) return "无法导入：找不到 " + path;
+  return shortcuts::isShortcut(path) ? "无法导入：快捷方式无法读取 " + path : "无法导入：没有名称 " + path;
+}
+
+// A 32 x 32 icon as hexadecimal PNG bytes: plain text for the reply envelope.
+std::string iconHex(const std::string& path) {
+  static const char digits[] = "0123456789abcdef";
+  const std::string bytes = fileIconPng(path, 0);
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  return hex;
+}
+
 }  // namespace
 
 std::string runtimeCommand(const std::string& fn, const JsonMap& p) {
@@ -96,8 +121,10 @@ std::string runtimeCommand(const std::string& fn, const JsonMap& p) {
     return chooseFiles();
   } else if (fn == "listInstalled") {
     return listInstalled();
+  } else if (fn == "programIcon") {
+    return iconHex(p.get("path"));
   } else if (fn == "importFile") {
-    return describeFile(p.get("path"));
+    return importFile(p.get("path"), p.get("name"));
   } else if (fn == "getSettings") {
     return getSettingsReply();
   } else if (fn == "setSettings") {

@@ -34,9 +34,9 @@ std::string uniqueName(const std::string& name) {
   return candidate;
 }
 
-std::string iconBytes(const std::string& source, const std::string& path) {
-  std::string bytes = icons::extractIconPng(source, extraLargeKind);
-  if (bytes.empty()) bytes = icons::extractIconPng(path, extraLargeKind);
+std::string iconBytes(const std::string& source, const std::string& path, int kind) {
+  std::string bytes = icons::extractIconPng(source, kind);
+  if (bytes.empty()) bytes = icons::extractIconPng(path, kind);
   if (bytes.empty()) bytes.assign(reinterpret_cast<const char*>(default_icon), default_icon_size);
   return bytes;
 }
@@ -99,7 +99,14 @@ void splitTarget(const std::string& path, std::string& route, std::string& exec)
   }
 }
 
-std::string describeFile(const std::string& dropped) {
+std::string fileIconPng(const std::string& file, int kind) {
+  if (!shortcuts::isShortcut(file)) return iconBytes(file, file, kind);
+  shortcuts::Shortcut link;
+  shortcuts::read(file, link);
+  return iconBytes(link.iconSource, link.target, kind);
+}
+
+std::string describeFile(const std::string& dropped, const std::string& givenName) {
   std::string path = dropped, param, iconSource = dropped;
   const bool shortcut = shortcuts::isShortcut(dropped);
   shortcuts::Shortcut link;
@@ -115,9 +122,10 @@ std::string describeFile(const std::string& dropped) {
   std::string name = endsWithExe(exec) ? exec.substr(0, exec.size() - 4) : exec;
   if (name.empty()) return {};
   if (shortcut) name = link.name;
+  if (!givenName.empty()) name = givenName;
   if (name.empty()) return {};  // a shortcut whose own name is empty offers no item either
 
-  const std::string bytes = iconBytes(iconSource, path);
+  const std::string bytes = iconBytes(iconSource, path, extraLargeKind);
   name = uniqueName(name);
   files::replaceFile(paths::join(iconsDirectory, "icon-0.png"), bytes.data(), bytes.size());
 

@@ -22,9 +22,14 @@ extern const std::size_t default_icon_size;
 void splitTarget(const std::string& path, std::string& route, std::string& exec);
 
 // A file (a path of this system) as an item description, JSON text, with its icon staged as
-// icon-0.png: what a drop hands the page. Empty when the file offers no item (an empty name,
-// a shortcut that cannot be read).
-std::string describeFile(const std::string& path);
+// icon-0.png: what a drop hands the page. `name`, when given, names the item in place of the
+// file's own name (still made unique). Empty when the file offers no item (an empty name, a
+// shortcut that cannot be read).
+std::string describeFile(const std::string& path, const std::string& name = {});
+
+// The icon an item made from the file would get, as PNG bytes of the image-list kind (see
+// icons.h): the shortcut's own icon, else its target's, else the default icon.
+std::string fileIconPng(const std::string& path, int kind);
 
 // Whether a callback name may be put into script as it is: identifiers of ASCII letters,
 // digits, "_" and "$" (not starting with a digit), joined by single dots.

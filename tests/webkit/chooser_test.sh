@@ -35,5 +35,5 @@ check "stored with their folder and file" "chosen tool|$work/tools/|chosen tool|
 说明 淺.txt|$work/tools/|说明 淺.txt|本地游戏" \
   "$(sqlite3 "$work/prog/Bin/Data.db" 'select name, route, exec, className from itemList order by name')"
 check "each with its icon" "2" "$(find "$work/prog/App/icons" -name 'icon-[1-9]*.png' | wc -l)"
-check "a right-click on an empty grid offers what can be added" "添加程序…,添加网页…,新建分类…" "$(report "$out" menu)"
+check "a right-click on an empty grid offers what can be added" "添加程序…,添加网页…,导入已安装的程序…,新建分类…" "$(report "$out" menu)"
 exit $fail

@@ -1,0 +1,246 @@
+// Importing the programs installed on the desktop: a dialog lists them (Runtime listInstalled)
+// grouped by the desktop's own categories, with their icons, names and targets; those stored
+// already are marked and cannot be chosen. The chosen ones go into one category, each as a drop
+// would bring it (Runtime importFile, then DB addItem), one program per turn of the page's
+// event loop, so that the window keeps painting the progress and answering the user, and a
+// stop keeps what came in so far. What could not be imported is listed with the reason.
+(function (ui) {
+  'use strict';
+
+  var $ = ui.$, el = ui.el, state = ui.state;
+
+  // The freedesktop menu's main categories as the page names them; Start Menu folders and
+  // unknown groups keep their own names.
+  var GROUP_NAMES = { AudioVideo: '影音', Audio: '音频', Video: '视频', Development: '编程开发', Education: '教育',
+                      Game: '游戏', Graphics: '图形', Network: '网络', Office: '办公', Science: '科学', Settings: '设置',
+                      System: '系统', Utility: '附件' };
+  var OTHER = '其他';
+  var RELOAD_EVERY = 20;  // the grid follows the import every so many programs
+
+  var programs = [];      // as listed, each with `chosen` and its row's checkbox
+  var running = null;     // the import under way: {queue, next, added, skipped, stop}
+  var iconQueue = [];
+
+  function groupName(group) { return group ? GROUP_NAMES[group] || group : OTHER; }
+
+  // The listed programs grouped, groups in name order with "其他" last.
+  function grouped(list) {
+    var groups = {}, names = [];
+    list.forEach(function (p) {
+      var g = groupName(p.group);
+      if (!groups[g]) { groups[g] = []; names.push(g); }
+      groups[g].push(p);
+    });
+    names.sort(function (a, b) { return a === OTHER ? 1 : b === OTHER ? -1 : a.localeCompare(b, 'zh-CN'); });
+    return names.map(function (g) { return { name: g, programs: groups[g] }; });
+  }
+
+  function open() {
+    if (running) return;
+    var names = ui.menuNames();
+    if (!names.length) { ui.toast('请先新建一个分类'); return; }
+    var listed = ui.attempt('Runtime', 'listInstalled', null, '无法列出已安装的程序：');
+    if (listed === undefined) return;
+    var groups = grouped((listed && listed.programs) || []);
+    programs = [];  // in the dialog's order, which the import follows
+    groups.forEach(function (g) { programs = programs.concat(g.programs); });
+    ui.closePopup();
+
+    var select = $('import-menu');
+    select.textContent = '';
+    names.forEach(function (n) {
+      var o = el('option', '', n);
+      o.value = n;
+      select.appendChild(o);
+    });
+    select.value = state.current && names.indexOf(state.current) >= 0 ? state.current : names[0];
+
+    var list = $('import-list');
+    list.textContent = '';
+    iconQueue = [];
+    if (!programs.length) list.appendChild(el('p', 'import-none', '没有找到已安装的程序。'));
+    groups.forEach(function (group) {
+      list.appendChild(el('h3', '', group.name + '（' + group.programs.length + '）'));
+      group.programs.forEach(function (p) { list.appendChild(row(p)); });
+    });
+    $('import-progress').hidden = true;
+    $('import-summary').hidden = true;
+    $('import-summary').textContent = '';
+    $('import-ok').hidden = false;
+    $('import-cancel').textContent = '取消';
+    setControls(true);
+    $('import-layer').hidden = false;
+    updateCount();
+    $('import-ok').focus();
+    setTimeout(loadIcons, 0);
+  }
+
+  function row(p) {
+    var stored = p.stored === '1';
+    var label = el('label', 'import-row' + (stored ? ' stored' : ''));
+    var box = el('input');
+    box.type = 'checkbox';
+    box.checked = p.chosen = !stored;
+    box.disabled = stored;
+    box.onchange = function () { p.chosen = box.checked; updateCount(); };
+    p.box = box;
+    var icon = el('img', 'import-icon');
+    icon.alt = '';
+    iconQueue.push({ img: icon, path: p.path });
+    var text = el('span', 'import-text');
+    text.appendChild(el('span', 'import-name', p.name));
+    text.appendChild(el('span', 'import-target', p.target + (p.arguments ? ' ' + p.arguments : '')));
+    label.appendChild(box);
+    label.appendChild(icon);
+    label.appendChild(text);
+    if (stored) label.appendChild(el('span', 'import-tag', '已添加'));
+    label.title = p.target;
+    return label;
+  }
+
+  // Icons a few at a time while the dialog is open: the list is there at once, its pictures
+  // follow. The native side answers PNG bytes as hexadecimal text.
+  function loadIcons() {
+    if ($('import-layer').hidden) { iconQueue = []; return; }
+    for (var n = 0; n < 4 && iconQueue.length; n++) {
+      var next = iconQueue.shift(), hex;
+      try { hex = ui.call('Runtime', 'programIcon', { path: next.path }); } catch (e) { hex = ''; }
+      if (typeof hex === 'string' && hex.length && /^[0-9a-f]+$/.test(hex)) {
+        var bytes = '';
+        for (var i = 0; i < hex.length; i += 2) bytes += String.fromCharCode(parseInt(hex.substr(i, 2), 16));
+        next.img.src = 'data:image/png;base64,' + window.btoa(bytes);
+      }
+    }
+    if (iconQueue.length) setTimeout(loadIcons, 0);
+  }
+
+  function chosen() { return programs.filter(function (p) { return p.chosen && p.stored !== '1'; }); }
+
+  function updateCount() {
+    var n = chosen().length;
+    $('import-count').textContent = '已选 ' + n + ' 个';
+    $('import-ok').textContent = n ? '导入 ' + n + ' 个' : '导入';
+    $('import-ok').disabled = !n;
+  }
+
+  function chooseAll(yes) {
+    programs.forEach(function (p) {
+      if (p.stored === '1') return;
+      p.chosen = yes;
+      p.box.checked = yes;
+    });
+    updateCount();
+  }
+
+  function setControls(on) {
+    ['import-all', 'import-none', 'import-menu'].forEach(function (id) { $(id).disabled = !on; });
+    programs.forEach(function (p) { if (p.box) p.box.disabled = !on || p.stored === '1'; });
+  }
+
+  function start() {
+    var queue = chosen();
+    if (!queue.length || running) return;
+    var menu = $('import-menu').value;
+    running = { queue: queue, next: 0, added: 0, skipped: [], stop: false, menu: menu,
+                icon: parseInt(ui.nextIcon(state.items), 10) };
+    setControls(false);
+    $('import-ok').hidden = true;
+    $('import-cancel').textContent = '停止';
+    $('import-progress').hidden = false;
+    step();
+  }
+
+  function progress(r, text) {
+    $('import-bar').style.width = (r.queue.length ? Math.round(100 * r.next / r.queue.length) : 100) + '%';
+    $('import-status').textContent = text;
+  }
+
+  // One program per call: described as a drop is (its icon staged), then stored.
+  function step() {
+    var r = running;
+    if (r.stop || r.next >= r.queue.length) { finish(); return; }
+    var p = r.queue[r.next++];
+    progress(r, '正在导入 ' + r.next + ' / ' + r.queue.length + '：' + p.name);
+    var reason = importOne(p, r);
+    if (reason) r.skipped.push(p.name + '：' + reason);
+    if (r.added && r.added % RELOAD_EVERY === 0) ui.reload();
+    setTimeout(step, 0);
+  }
+
+  // Nothing when the program came in, else why not.
+  function importOne(p, r) {
+    var description;
+    try {
+      description = ui.call('Runtime', 'importFile', { path: p.path, name: p.name });
+    } catch (e) {
+      return String(e.message || e);
+    }
+    if (!description || !description.name) return String(description || '无法读取').replace(/^无法导入：/, '');
+    var answer;
+    try {
+      answer = ui.call('DB', 'addItem', {
+        name: description.name, webpage: '0', param: description.param || '', exec: description.exec || '',
+        route: description.route || '', className: r.menu, icon: String(r.icon)
+      });
+    } catch (e) {
+      return String(e.message || e);
+    }
+    if (answer !== 'ok') return '无法写入';
+    r.icon++;
+    r.added++;
+    p.stored = '1';
+    return '';
+  }
+
+  function finish() {
+    var r = running;
+    running = null;
+    progress(r, r.stop ? '已停止' : '完成');
+    var summary = $('import-summary');
+    summary.textContent = '';
+    summary.appendChild(el('p', '', '已导入 ' + r.added + ' 个程序到“' + r.menu + '”。' +
+                                    (r.stop ? '已停止，未导入其余 ' + (r.queue.length - r.next) + ' 个。' : '')));
+    if (r.skipped.length) {
+      summary.appendChild(el('p', '', '未能导入 ' + r.skipped.length + ' 个：'));
+      var ul = el('ul');
+      r.skipped.forEach(function (s) { ul.appendChild(el('li', '', s)); });
+      summary.appendChild(ul);
+    }
+    summary.hidden = false;
+    $('import-cancel').textContent = '关闭';
+    $('import-cancel').focus();
+    if (r.added) {
+      ui.leaveMostUsed();
+      if (r.menu !== state.current) ui.setCurrent(r.menu);
+    }
+    ui.reload();
+  }
+
+  // The cancel button stops an import under way (keeping what came in), else closes.
+  function cancel() {
+    if (running) { running.stop = true; return; }
+    close();
+  }
+
+  function close() {
+    if (running) return;
+    $('import-layer').hidden = true;
+    iconQueue = [];
+    programs = [];
+    $('grid').focus();
+  }
+
+  function isOpen() { return !$('import-layer').hidden; }
+
+  function wire() {
+    $('import-all').onclick = function () { chooseAll(true); };
+    $('import-none').onclick = function () { chooseAll(false); };
+    $('import-ok').onclick = start;
+    $('import-cancel').onclick = cancel;
+  }
+
+  ui.openImport = open;
+  ui.cancelImport = cancel;
+  ui.importOpen = isOpen;
+  ui.wireImport = wire;
+})(window.ui = window.ui || {});

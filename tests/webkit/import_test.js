@@ -1,0 +1,60 @@
+// Runs in the shipped page (see import_test.sh): the import dialog from the empty store's
+// offer, stopped after its first program, opened again for the rest, and once more with
+// nothing left; the settings dialog's offer. Reports what the dialog and the lists show.
+(function () {
+  var ui = window.ui, $ = ui.$;
+  function rows() {
+    return Array.prototype.map.call(document.querySelectorAll('#import-list .import-row'), function (r) {
+      return r.querySelector('.import-name').textContent + (r.classList.contains('stored') ? '*' : '');
+    }).join(',');
+  }
+  function until(test, then) {
+    var t = setInterval(function () { if (test()) { clearInterval(t); then(); } }, 50);
+  }
+  function finished() { return !$('import-summary').hidden; }
+  function names(menu) { return ui.itemsOf(menu).map(function (it) { return it.name; }).sort().join(','); }
+  function iconsShown() {
+    return Array.prototype.filter.call(document.querySelectorAll('#import-list .import-icon'), function (img) {
+      return img.complete && img.naturalWidth === 32;
+    }).length;
+  }
+
+  report('offered ' + !$('empty-import').hidden);
+  $('empty-import').click();
+  report('groups ' + texts('#import-list h3').join(','));
+  report('listed ' + rows());
+  report('into ' + $('import-menu').value);
+  $('import-none').click();
+  report('none ' + $('import-ok').disabled + ' ' + $('import-count').textContent);
+  $('import-all').click();
+  until(function () { return iconsShown() === 5; }, function () {
+    report('list icons ' + iconsShown() + ' of ' + document.querySelectorAll('#import-list .import-icon').length);
+    $('import-menu').value = '学习软件';
+    $('import-ok').click();  // the first program comes in at once, each further one on a later turn
+    ui.cancelImport();       // so this stops the import after the first
+    until(finished, function () {
+      report('stopped ' + ui.itemsOf('学习软件').length + ' ' + $('import-summary').textContent);
+      $('import-cancel').click();
+      $('empty-import').hidden || report('offer still shown');
+      ui.openImport();
+      report('after stop ' + rows());
+      $('import-menu').value = '学习软件';
+      $('import-ok').click();
+      until(finished, function () {
+        report('imported ' + names('学习软件'));
+        $('import-cancel').click();
+        ui.selectMenu('本地游戏');
+        report('offered after ' + !$('empty-import').hidden);
+        ui.openImport();
+        var disabled = $('import-ok').disabled;
+        $('import-ok').click();
+        report('again ' + rows() + ' ' + disabled + ' ' + ui.state.items.length);
+        $('import-cancel').click();
+        $('btn-settings').click();
+        report('settings ' + texts('#dialog-body button.link').join(','));
+        ui.closeDialog();
+        report('done');
+      });
+    });
+  });
+})();
