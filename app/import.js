@@ -1,9 +1,10 @@
 // Importing the programs installed on the desktop: a dialog lists them (Runtime listInstalled)
 // grouped by the desktop's own categories, with their icons, names and targets; those stored
 // already are marked and cannot be chosen. The chosen ones go into one category, each as a drop
-// would bring it (Runtime importFile, then DB addItem), one program per turn of the page's
-// event loop, so that the window keeps painting the progress and answering the user, and a
-// stop keeps what came in so far. What could not be imported is listed with the reason.
+// would bring it (Runtime importFile, then DB addItem), in batches of a few milliseconds per
+// turn of the page's event loop: between them the window paints the progress and answers the
+// user, so no click waits longer than about a frame, and a stop keeps what came in so far.
+// What could not be imported is listed with the reason.
 (function (ui) {
   'use strict';
 
@@ -15,7 +16,7 @@
                       Game: '游戏', Graphics: '图形', Network: '网络', Office: '办公', Science: '科学', Settings: '设置',
                       System: '系统', Utility: '附件' };
   var OTHER = '其他';
-  var RELOAD_EVERY = 20;  // the grid follows the import every so many programs
+  var TURN_MS = 3;        // a batch (or the list's icons) starts no further program after this
 
   var programs = [];      // as listed, each with `chosen` and its row's checkbox
   var running = null;     // the import under way: {queue, next, added, skipped, stop}
@@ -98,11 +99,13 @@
     return label;
   }
 
-  // Icons a few at a time while the dialog is open: the list is there at once, its pictures
-  // follow. The native side answers PNG bytes as hexadecimal text.
+  // Icons in batches while the dialog is open and no import runs: the list is there at once,
+  // its pictures follow. The native side answers PNG bytes as hexadecimal text.
   function loadIcons() {
     if ($('import-layer').hidden) { iconQueue = []; return; }
-    for (var n = 0; n < 4 && iconQueue.length; n++) {
+    if (running) return;  // the import's turns come first; finish() goes on with the icons
+    var began = Date.now();
+    while (iconQueue.length && Date.now() - began < TURN_MS) {
       var next = iconQueue.shift(), hex;
       try { hex = ui.call('Runtime', 'programIcon', { path: next.path }); } catch (e) { hex = ''; }
       if (typeof hex === 'string' && hex.length && /^[0-9a-f]+$/.test(hex)) {
@@ -147,7 +150,8 @@
     $('import-ok').hidden = true;
     $('import-cancel').textContent = '停止';
     $('import-progress').hidden = false;
-    step();
+    progress(running, '正在导入…');
+    setTimeout(step, 0);
   }
 
   function progress(r, text) {
@@ -155,15 +159,17 @@
     $('import-status').textContent = text;
   }
 
-  // One program per call: described as a drop is (its icon staged), then stored.
+  // One batch: programs one after the other, each described as a drop is (its icon staged),
+  // then stored, until the turn's time is up; a stop is seen between any two.
   function step() {
-    var r = running;
-    if (r.stop || r.next >= r.queue.length) { finish(); return; }
-    var p = r.queue[r.next++];
+    var r = running, began = Date.now(), p;
+    do {
+      if (r.stop || r.next >= r.queue.length) { finish(); return; }
+      p = r.queue[r.next++];
+      var reason = importOne(p, r);
+      if (reason) r.skipped.push(p.name + '：' + reason);
+    } while (Date.now() - began < TURN_MS);
     progress(r, '正在导入 ' + r.next + ' / ' + r.queue.length + '：' + p.name);
-    var reason = importOne(p, r);
-    if (reason) r.skipped.push(p.name + '：' + reason);
-    if (r.added && r.added % RELOAD_EVERY === 0) ui.reload();
     setTimeout(step, 0);
   }
 
@@ -209,6 +215,7 @@
     summary.hidden = false;
     $('import-cancel').textContent = '关闭';
     $('import-cancel').focus();
+    setTimeout(loadIcons, 0);
     if (r.added) {
       ui.leaveMostUsed();
       if (r.menu !== state.current) ui.setCurrent(r.menu);

@@ -10,7 +10,7 @@
 set -u
 work=$1 emulator=$2 make_link=$3 call=$4
 . "$(dirname "$0")/checks.sh"
-rm -rf "$work" && mkdir -p "$work/store"
+rm -rf "$work" && mkdir -p "$work/store/App/icons"  # a program folder: the icons go into App/icons
 
 # The Start Menu folders of the prefix, as Windows paths and as this system's.
 winvar() { "$emulator" cmd /c echo "%$1%" | tr -d '\r'; }
@@ -44,15 +44,16 @@ check "our shortcuts are listed, by name, with their Start Menu folder" \
 记事本|Vantrell 测试|C:\windows\notepad.exe||0' "$(ours <<< "$listed" | LC_ALL=C sort)"
 
 # The page's import: each program described as a drop is, then added with the next icon number.
-skipped=$(python3 - "$work/store" "$emulator" "$call" <<< "$listed" <<'PY'
+echo "$listed" > "$work/listed.json"
+skipped=$(python3 - "$work/listed.json" "$work/store" "$emulator" "$call" <<'PY'
 import json, subprocess, sys
-store, run = sys.argv[1], sys.argv[2:]
+listed, store, run = sys.argv[1], sys.argv[2], sys.argv[3:]
 def call(cls, fn, param):
     request = json.dumps({"className": cls, "fnName": fn, "param": json.dumps(param, ensure_ascii=False)}, ensure_ascii=False)
     out = subprocess.run(run + ["--dir", store, request], capture_output=True, text=True).stdout
     return json.loads(out)["data"]
 icon = 1
-for p in json.load(sys.stdin)["data"]["programs"]:
+for p in json.load(open(listed, encoding="utf-8"))["data"]["programs"]:
     if p["group"] != "Vantrell 测试" and p["name"] != "坏的快捷方式":
         continue
     d = call("Runtime", "importFile", {"path": p["path"], "name": p["name"]})

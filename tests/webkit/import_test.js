@@ -30,8 +30,13 @@
   until(function () { return iconsShown() === 5; }, function () {
     report('list icons ' + iconsShown() + ' of ' + document.querySelectorAll('#import-list .import-icon').length);
     $('import-menu').value = '学习软件';
-    $('import-ok').click();  // the first program comes in at once, each further one on a later turn
-    ui.cancelImport();       // so this stops the import after the first
+    var call = ui.call;      // the user stops the import as soon as its first program is in
+    ui.call = function (className, fnName, params) {
+      var answer = call(className, fnName, params);
+      if (fnName === 'addItem' && answer === 'ok') { ui.call = call; ui.cancelImport(); }
+      return answer;
+    };
+    $('import-ok').click();
     until(finished, function () {
       report('stopped ' + ui.itemsOf('学习软件').length + ' ' + $('import-summary').textContent);
       $('import-cancel').click();
