@@ -1,9 +1,11 @@
 // The Runtime commands through the dispatcher: a real program started through a page call
-// (the staged vantrell-call, which leaves a store file behind), and the commands that only
-// answer.
+// (the staged vantrell-call, which leaves a store file behind), a file imported as an item
+// description or refused with the reason, a listed program's icon, and the commands that
+// only answer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,8 +16,10 @@ static void pause50ms() { usleep(50000); }
 #endif
 
 #include "bridge/dispatch.h"
+#include "common/globals.h"
 #include "common/json_map.h"
 #include "common/paths.h"
+#include "store/item_store.h"
 #include "test_support.h"
 
 namespace {
@@ -105,4 +109,90 @@ TEST(Runtime, RunItemThatStartsNothingSaysWhy) {
 TEST(Runtime, OtherCommandsAnswerOk) {
   EXPECT_EQ(runtime("findFile", JsonMap()), okReply);  // no such item: nothing to show
   EXPECT_EQ(runtime("noSuchCommand", JsonMap()), okReply);
+}
+
+namespace {
+
+class RuntimeImport : public GraphicsTest {
+protected:
+  void SetUp() override {
+    setRunDirectory(freshTestDir());
+    std::filesystem::create_directories(iconsDirectory);
+    itemStore = ItemStore(runDirectory);
+    ASSERT_TRUE(itemStore.connect());
+  }
+  void TearDown() override { itemStore.close(); }
+
+  // The reply's data: an object's JSON text or a string's text.
+  static std::string data(const std::string& fn, const JsonMap& params) {
+    const std::string reply = runtime(fn, params), head = "{\"data\":", tail = ",\"code\":";
+    if (reply.compare(0, head.size() + 1, head + "{") == 0)
+      return reply.substr(head.size(), reply.rfind(tail) - head.size());
+    JsonMap parsed;
+    EXPECT_TRUE(parsed.parse(reply));
+    return parsed.get("data");
+  }
+  static JsonMap file(const std::string& path, const std::string& name = {}) {
+    JsonMap p;
+    p.put("path", path);
+    if (!name.empty()) p.put("name", name);
+    return p;
+  }
+};
+
+}  // namespace
+
+// A file becomes an item description under the name given (made unique against the store);
+// what offers no item says why, as the page lists it.
+TEST_F(RuntimeImport, ImportFileDescribesTheFileOrSaysWhy) {
+#ifdef _WIN32
+  const std::string shortcut = paths::join(runDirectory, "broken.lnk");
+#else
+  const std::string shortcut = paths::join(runDirectory, "broken.desktop");
+#endif
+  std::ofstream(shortcut) << "not a shortcut";
+  const std::string notes = paths::join(runDirectory, "notes.txt");
+  std::ofstream(notes) << "notes";
+  const std::string missing = paths::join(runDirectory, "missing.txt");
+
+  const struct {
+    std::string path, name, answer;
+  } cases[] = {
+      {"", "", "无法导入：没有文件"},
+      {missing, "", "无法导入：找不到 " + missing},
+      {shortcut, "名字", "无法导入：快捷方式无法读取 " + shortcut},
+  };
+  for (const auto& c : cases) EXPECT_EQ(data("importFile", file(c.path, c.name)), c.answer) << c.path;
+
+  JsonMap described;
+  ASSERT_TRUE(described.parse(data("importFile", file(notes, "我的 笔记"))));
+  EXPECT_EQ(described.get("name"), "我的 笔记");
+  EXPECT_EQ(described.get("exec"), "notes.txt");
+  EXPECT_EQ(described.get("route"), paths::join(runDirectory, ""));
+  EXPECT_TRUE(std::filesystem::exists(paths::join(iconsDirectory, "icon-0.png")));
+
+  JsonMap item;
+  for (const char* k : {"name", "webpage", "param", "exec", "route"}) item.put(k, described.get(k));
+  item.put("className", "本地游戏");
+  item.put("icon", "1");
+  ASSERT_EQ(dispatchRequest("{\"className\":\"DB\",\"fnName\":\"addItem\",\"param\":\"" +
+                            escapeUnicode(item.stringify()) + "\"}"),
+            okReply);
+  ASSERT_TRUE(described.parse(data("importFile", file(notes, "我的 笔记"))));
+  EXPECT_EQ(described.get("name"), "我的 笔记_1");
+}
+
+// A listed program's icon: 32 x 32 PNG bytes in hexadecimal, for any path (a path that names
+// nothing still gives a picture).
+TEST_F(RuntimeImport, ProgramIconIsHexadecimalPng) {
+  for (const std::string& path : {paths::join(runDirectory, "nothing here"), std::string(STAGE_DIR)}) {
+    const std::string hex = data("programIcon", file(path));
+    ASSERT_EQ(hex.size() % 2, 0u) << path;
+    ASSERT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos) << path;
+    std::string bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    const Png png = decode(bytes);
+    EXPECT_EQ(png.width, 32) << path;
+    EXPECT_EQ(png.height, 32) << path;
+  }
 }

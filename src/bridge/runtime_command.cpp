@@ -87,9 +87,9 @@ std::string listInstalled() {
 // The file as an item description, or the reason there is none, as the page shows it.
 std::string importFile(const std::string& path, const std::string& name) {
   if (path.empty()) return "无法导入：没有文件";
+  if (!files::exists(path)) return "无法导入：找不到 " + path;
   const std::string description = describeFile(path, name);
   if (!description.empty()) return description;
-  if (!files::exists(path)) return "无法导入：找不到 " + path;
   return shortcuts::isShortcut(path) ? "无法导入：快捷方式无法读取 " + path : "无法导入：没有名称 " + path;
 }
 
