@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A test desktop's installed programs, sourced by the tests that list or import them: desktop
 # entries in WORK/home (XDG_DATA_HOME) and WORK/one, WORK/two (XDG_DATA_DIRS, in that order),
 # a dozen of them hidden, not for display, shadowed, for another desktop, with a missing

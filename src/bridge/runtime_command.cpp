@@ -88,7 +88,7 @@ std::string listInstalled() {
 std::string importFile(const std::string& path, const std::string& name) {
   if (path.empty()) return "无法导入：没有文件";
   if (!files::exists(path)) return "无法导入：找不到 " + path;
-  const std::string description = describeFile(path, name);
+  std::string description = describeFile(path, name);
   if (!description.empty()) return description;
   return shortcuts::isShortcut(path) ? "无法导入：快捷方式无法读取 " + path : "无法导入：没有名称 " + path;
 }
