@@ -110,11 +110,19 @@ TEST(ItemStore, WithoutAConnectionEverythingFailsQuietly) {
   EXPECT_FALSE(store.deleteItem("a"));
   EXPECT_EQ(store.getItemField("a", "route"), "");
 
+  // A file that is no database is kept aside, never written over, and a fresh store takes its place.
   std::string junk = freshTestDir("_junk");
   std::filesystem::create_directories(junk + "/Bin");
   std::ofstream(junk + "/Bin/Data.db") << std::string(5000, 'j');
   ItemStore junkStore(junk);
-  EXPECT_FALSE(junkStore.connect());
+  EXPECT_TRUE(junkStore.connect());
+  EXPECT_EQ(menuNames(junkStore), defaultMenus);
+  EXPECT_NE(junkStore.takeNotice(), "");
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(junk + "/Bin"))
+    if (entry.path().filename().string().rfind("Data.db.damaged-", 0) == 0)
+      kept += readFile(entry.path().string()) == std::string(5000, 'j');
+  EXPECT_EQ(kept, 1);
   junkStore.close();
 }
 

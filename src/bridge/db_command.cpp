@@ -1,5 +1,6 @@
 // DB commands. The two lists are written by list_reply; the other commands change the store,
-// addExecNum counting one start of an item made from the page.
+// addExecNum counting one start of an item made from the page, and answer "ok" only when the
+// change reached the store.
 // Icon numbers come from the page: only decimal numbers ever name an icon file, so that no
 // value can lead a rename or a delete out of the icons folder.
 #include "bridge/db_command.h"
@@ -81,29 +82,39 @@ std::string dbCommand(const std::string& fn, const JsonMap& p) {
   if (fn == "getItemList") return itemList();
   if (fn == "addItem") return addItem(p);
   if (fn == "addExecNum") return addExecNum(p);
+  // A change that did not reach the store answers "error", which the page tells the user; one
+  // of several writes is made whole or not at all, and icon files go only with their rows.
+  bool ok = true;
   if (fn == "addMenu") {
-    itemStore.insertMenu(p.get("ID"), p.get("className"));
+    ok = itemStore.insertMenu(p.get("ID"), p.get("className"));
   } else if (fn == "renameMenu") {
-    itemStore.renameMenuRow(p.get("className"), p.get("newName"));
-    itemStore.moveItemsToMenu(p.get("className"), p.get("newName"));
+    ok = itemStore.atomically([&] {
+      return itemStore.renameMenuRow(p.get("className"), p.get("newName")) &&
+             itemStore.moveItemsToMenu(p.get("className"), p.get("newName"));
+    });
   } else if (fn == "modifyMenuID") {
-    itemStore.setMenuId(p.get("className"), p.get("ID"));
+    ok = itemStore.setMenuId(p.get("className"), p.get("ID"));
   } else if (fn == "removeMenu") {
-    itemStore.deleteItemsOfMenu(p.get("className"));
-    itemStore.deleteMenuRow(p.get("className"));
-    deleteIconFiles(p.get("delIconStr"));
+    ok = itemStore.atomically([&] {
+      return itemStore.deleteItemsOfMenu(p.get("className")) && itemStore.deleteMenuRow(p.get("className"));
+    });
+    if (ok) deleteIconFiles(p.get("delIconStr"));
   } else if (fn == "modifyItem") {
-    itemStore.setItemField(p.get("oldName"), "name", p.get("name"));
-    itemStore.setItemField(p.get("name"), "route", p.get("route"));
-    itemStore.setItemField(p.get("name"), "exec", p.get("exec"));
-    itemStore.setItemField(p.get("name"), "param", p.get("param"));
+    ok = itemStore.atomically([&] {
+      return itemStore.setItemField(p.get("oldName"), "name", p.get("name")) &&
+             itemStore.setItemField(p.get("name"), "route", p.get("route")) &&
+             itemStore.setItemField(p.get("name"), "exec", p.get("exec")) &&
+             itemStore.setItemField(p.get("name"), "param", p.get("param"));
+    });
   } else if (fn == "modifyItemMenu") {
-    itemStore.setItemField(p.get("name"), "className", p.get("className"));
+    ok = itemStore.setItemField(p.get("name"), "className", p.get("className"));
   } else if (fn == "removeItem") {
-    itemStore.deleteItem(p.get("name"));
-    deleteIconFile(p.get("icon"));
+    ok = itemStore.deleteItem(p.get("name"));
+    if (ok) deleteIconFile(p.get("icon"));
   } else {
     traceError("[Native] Undefined DB::" + fn);
   }
-  return "ok";
+  if (ok) return "ok";
+  traceError("[Native] DB::" + fn + " 写入失败/" + p.stringify());
+  return "error";
 }

@@ -15,6 +15,7 @@
 #include "platform/hotkey.h"
 #include "platform/main_window.h"
 #include "platform/process.h"
+#include "store/item_store.h"
 
 namespace {
 
@@ -199,6 +200,8 @@ std::string getSettingsReply() {
     reply.put("notice", notice);
     notice.clear();
   }
+  // A damaged store found at start-up, told once as well.
+  if (std::string damaged = itemStore.takeNotice(); !damaged.empty()) reply.put("storeNotice", damaged);
   return reply.stringify();
 }
 

@@ -15,8 +15,9 @@ constexpr const char* defaultHotkey = "Ctrl+Alt+Space";
 void startHotkey(void (*pressed)());
 
 // Runtime getSettings: {"hotkey":TEXT,"state":"on"|"taken"|"refused"|"unsupported"|"off",
-// "toggle":COMMAND}, and the start's "notice" the first time after a failure. COMMAND starts
-// this program with --toggle: what the user binds in the desktop's keyboard settings.
+// "toggle":COMMAND}, and the start's "notice" the first time after a failure, and
+// "storeNotice" the first time after a damaged store was healed. COMMAND starts this program
+// with --toggle: what the user binds in the desktop's keyboard settings.
 std::string getSettingsReply();
 
 // Runtime setSettings {"hotkey":TEXT}: {"result":"ok","hotkey":CANONICAL} once the new

@@ -19,9 +19,11 @@ const char* orNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(
 
 bool SqliteDb::open(const std::string& path, const std::string& password, int createMode) {
   const bool existed = !path.empty() && files::exists(path);
+  openError_ = sqlite::OK;
   const std::string name = sqlite::toUtf8(path.empty() ? std::string(":memory:") : path);
   // A failed open still hands out a connection, which must be closed all the same.
   auto failed = [this] {
+    openError_ = handle_ ? sqlite::errcode(handle_) : sqlite::NOMEM;
     sqlite::close(handle_);
     handle_ = nullptr;
     return false;

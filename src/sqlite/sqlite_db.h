@@ -32,6 +32,9 @@ public:
   bool isUsable();
   bool changeKey(const std::string& password = "");
   bool open(const std::string& path = "", const std::string& password = "", int createMode = 0);
+  // Why the last open failed (SQLite's result code; NOTADB for a file that is no database), OK
+  // when it did not.
+  int openError() const { return openError_; }
   int errorCode();
   std::string errorMessage();
   std::string libraryVersion();
@@ -68,4 +71,5 @@ public:
 private:
   sqlite::Db* handle_ = nullptr;
   std::string lastSql_;
+  int openError_ = 0;
 };

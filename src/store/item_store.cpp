@@ -1,5 +1,9 @@
-// ItemStore: connect (with the template) and the category and item operations.
+// ItemStore: connect (with the template, healing a damaged store) and the category and item
+// operations.
 #include "store/item_store.h"
+
+#include <algorithm>
+#include <ctime>
 
 #include "common/numbers.h"
 #include "common/paths.h"
@@ -26,6 +30,60 @@ const char* word(bool result) { return result ? "真" : "假"; }
 
 constexpr int storeBusyTimeoutMs = 3000;
 
+// The columns of a damaged store read back, in the order they are written again.
+const char* const menuColumns = "[id],[className]";
+const char* const itemColumns = "[id],[name],[param],[route],[exec],[className],[execNum],[icon],[webpage]";
+constexpr int itemColumnCount = 9;
+constexpr int64_t rowsProbedPastDamage = 100000;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+bool stepFailed(SqliteDb& db) {
+  const int code = db.errorCode();
+  return code != sqlite::OK && code != sqlite::ROW && code != sqlite::DONE;
+}
+
+// Every row of the table that SQLite can still read: a scan in rowid order, and when damage
+// stops it, each further rowid looked up on its own, so that rows past a bad page are found.
+void readRows(SqliteDb& db, const std::string& table, const std::string& columns, int count, Rows& out) {
+  const std::string select = "select rowid," + columns + " from " + table;
+  auto take = [&](SqliteStmt& stmt) {
+    std::vector<std::string> row;
+    for (int i = 1; i <= count; ++i) row.push_back(stmt.columnText(i));
+    out.push_back(std::move(row));
+  };
+  int64_t last = 0;
+  SqliteStmt scan = db.query(select + " order by rowid");
+  while (scan.next()) {
+    last = scan.columnInt64(0);
+    take(scan);
+  }
+  const bool stopped = stepFailed(db);
+  scan.finalize();
+  if (!stopped) return;
+  SqliteStmt top = db.query("select max(rowid) from " + table);
+  const int64_t highest = top.next() ? top.columnInt64(0) : 0;
+  top.finalize();
+  for (int64_t id = last + 1; id <= std::min(highest, last + rowsProbedPastDamage); ++id) {
+    SqliteStmt one = db.query(select + " where rowid=" + std::to_string(id));
+    if (one.next()) take(one);
+    one.finalize();
+  }
+}
+
+std::string valuesOf(const std::vector<std::string>& row) {
+  std::string values;
+  for (const std::string& v : row) values += (values.empty() ? "'" : ",'") + q(v) + "'";
+  return values;
+}
+
+std::string timeStamp() {
+  const std::time_t now = std::time(nullptr);
+  char text[32] = "";
+  if (const std::tm* local = std::localtime(&now)) std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", local);
+  return text;
+}
+
 }  // namespace
 
 std::string ItemStore::filePath() const { return paths::join(runDirectory_, "Bin/Data.db"); }
@@ -42,8 +100,89 @@ bool ItemStore::connect() {
   // Another reader of the file (a backup, the sqlite3 shell) holds its lock for a moment:
   // wait for it rather than fail the user's change.
   if (ok) connection_.setBusyTimeout(storeBusyTimeoutMs);
+  const int refused = connection_.openError();
+  const Health health = ok ? examine()
+                           : refused == sqlite::NOTADB || refused == sqlite::CORRUPT ? Health::Damaged : Health::Unknown;
+  if (health == Health::Damaged) ok = heal();
   traceInfo(std::string("打开数据库 -> ") + word(ok) + " -> File:" + path);
   return ok;
+}
+
+std::string ItemStore::takeNotice() {
+  std::string notice;
+  notice.swap(notice_);
+  return notice;
+}
+
+// Damaged: SQLite says the file is no database or corrupt, quick_check finds a fault, or the
+// two tables are gone. Unknown: the check itself could not run (a lock held too long, a read
+// that failed), which says nothing about the file.
+ItemStore::Health ItemStore::examine() {
+  bool prepared = false;
+  SqliteStmt check = connection_.query("pragma quick_check", &prepared);
+  const bool answered = prepared && check.next();
+  const std::string verdict = answered ? check.columnText(0) : std::string();
+  const int code = connection_.errorCode();
+  check.finalize();
+  if (!answered) return code == sqlite::NOTADB || code == sqlite::CORRUPT ? Health::Damaged : Health::Unknown;
+  if (verdict != "ok") return Health::Damaged;
+  SqliteStmt tables = connection_.query(
+      "select count(*) from sqlite_master where type='table' and name in ('menuList','itemList')");
+  const int found = tables.next() ? tables.columnInt(0) : -1;
+  tables.finalize();
+  return found == 2 ? Health::Sound : found >= 0 ? Health::Damaged : Health::Unknown;
+}
+
+bool ItemStore::heal() {
+  const std::string path = filePath();
+  connection_.close();
+  std::string kept = path + ".damaged-" + timeStamp();
+  for (int n = 2; files::exists(kept); ++n) kept = path + ".damaged-" + timeStamp() + "-" + std::to_string(n);
+  if (!files::moveFile(path, kept)) {
+    notice_ = "数据文件已损坏，且无法另存，更改不会被保存：" + path;
+    traceError(notice_);
+    return false;
+  }
+  // Its journal belongs to it: SQLite reads the kept copy as the store was.
+  for (const char* suffix : {"-journal", "-wal", "-shm"})
+    if (files::exists(path + suffix)) files::moveFile(path + suffix, kept + suffix);
+
+  // Opened by hand: a schema SQLite cannot parse whole (a table's pages cut off) must not hide
+  // the tables whose pages are there, and the usual open reads the schema first.
+  Rows menus, items;
+  SqliteDb damaged;
+  sqlite::Db* handle = nullptr;
+  if (sqlite::open_v2(sqlite::toUtf8(kept).c_str(), &handle, sqlite::OPEN_READWRITE, nullptr) == sqlite::OK) {
+    damaged.attachHandle(handle);
+    damaged.execute("pragma writable_schema=on");
+    readRows(damaged, "menuList", menuColumns, 2, menus);
+    readRows(damaged, "itemList", itemColumns, itemColumnCount, items);
+    damaged.close();
+  } else {
+    sqlite::close(handle);
+  }
+
+  const bool fresh = files::createWhole(path, store_template, store_template_size) && connection_.open(path, "", 0);
+  if (fresh) connection_.setBusyTimeout(storeBusyTimeoutMs);
+  bool restored = fresh && connection_.execute("begin immediate");
+  // The recovered categories replace the template's; with none recovered its four stay.
+  if (restored && !menus.empty()) restored = connection_.execute("delete from menuList");
+  for (const auto& row : menus)
+    restored = restored && connection_.execute(std::string("insert into menuList(") + menuColumns + ") values(" +
+                                               valuesOf(row) + ")");
+  for (const auto& row : items)
+    restored = restored && connection_.execute(std::string("insert into itemList(") + itemColumns + ") values(" +
+                                               valuesOf(row) + ")");
+  if (restored) restored = connection_.execute("commit");
+  if (fresh && !restored) connection_.execute("rollback");
+  const std::string keptName = files::fileNamePart(kept);
+  notice_ = "数据文件已损坏，原文件已另存为 " + keptName;
+  if (restored)
+    notice_ += "；从中恢复了 " + std::to_string(menus.size()) + " 个分类、" + std::to_string(items.size()) + " 个项目。";
+  else
+    notice_ += fresh ? "，其中的内容未能恢复。" : "，但无法写出新的数据文件。";
+  traceError(notice_);
+  return fresh;
 }
 
 void ItemStore::loadItems(std::vector<ItemRecord>& items) {

@@ -5,6 +5,12 @@
 // quoted with its single quotes doubled (the launch counter binds its name instead); column
 // names come only from the program. Texts are program code page texts. Without a connection
 // every operation fails quietly.
+//
+// A store file that SQLite finds damaged when connecting (no database, a failed quick_check,
+// its tables gone) is never written over: it is kept beside as Data.db.damaged-<time>, the
+// rows of its categories and items that can still be read go into a fresh store from the
+// template, and a notice says so once. A store that is only busy or unreadable for a moment
+// is left as it is.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -48,12 +54,28 @@ public:
                   const std::string& icon);
   // One more start of the named item: true when an item of that name was counted.
   bool addExecNum(const std::string& name);
+  // Runs `change` (a callable giving true when all of its writes went through) as one
+  // transaction: the store holds all of its writes or none of them.
+  template <class Change>
+  bool atomically(Change change) {
+    if (!connection_.execute("begin immediate")) return false;
+    if (change() && connection_.execute("commit")) return true;
+    connection_.execute("rollback");
+    return false;
+  }
 
   std::string filePath() const;
+  // What connect() did about a damaged store, for the user; empty when nothing. Given once.
+  std::string takeNotice();
 
 private:
+  enum class Health { Sound, Damaged, Unknown };
+  Health examine();
+  bool heal();
+
   std::string runDirectory_;
   SqliteDb connection_;
+  std::string notice_;
 };
 
 // The program's one store, made at start-up for the program folder.

@@ -227,12 +227,17 @@ TEST_F(Http, FailuresGiveEmptyData) {
   hostless.headers = "X: 1";
   EXPECT_EQ(httpTransfer(hostless), "");
   EXPECT_EQ(network("http://127.0.0.1:99999/x"), "");
+  // One past the last port: cut to 16 bits it would be the server's own port.
+  EXPECT_EQ(network("http://127.0.0.1:" + std::to_string(65536 + std::stoi(env("VANTRELL_TEST_HTTP_PORT"))) + "/plain"),
+            "");
   EXPECT_TRUE(serverLog().empty());
 }
 
 TEST_F(Http, NoHeaderInjection) {
   EXPECT_EQ(network(base() + "/plain\r\nX-Evil: 1"), "");
   EXPECT_EQ(network(base() + "/plain\nX-Evil: 1"), "");
+  EXPECT_EQ(network(base() + "/plain\x7f"), "");  // DEL is a control character as well
+  EXPECT_EQ(network(base() + "/plain\tX"), "");
   network(base() + "/echo", "POST", "a=1\r\nX-Evil: 1\r\n\r\n");
   auto log = serverLog();
   ASSERT_EQ(log.size(), 1u);

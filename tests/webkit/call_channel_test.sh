@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page's functions through the direct channel to the program, on the WebKitGTK host: the
-# page gets a native $call that answers; the channel's socket refuses a peer without the
-# token (its call never runs) and is gone when the program is; and
+# page gets a native $call that answers; the channel's socket refuses peers without the
+# token (their calls never run) and is gone when the program is; and
 # without the web process extension the page still calls through the scheme.
 # Usage: call_channel_test.sh WORKDIR STAGEDIR   (run inside an X session)
 set -u
@@ -25,25 +25,29 @@ check "bound natively" "native" "$(report "$work/channel.out" binding)"
 check "answers" "本地游戏,通用工具,网络应用,学习软件" "$(report "$work/channel.out" menus)"
 socket=$(sed -n 's/^call channel: listening on @//p' "$work/channel.log" | head -n 1)
 check "the socket is listening" "yes" "$([ "$(grep -c "@$socket\$" /proc/net/unix)" -ge 1 ] && echo yes)"
-# A peer with a wrong token asks for an item to be added: the connection is closed unanswered.
+# Peers with a wrong, an empty and a cut token ask for an item to be added: each connection is
+# closed unanswered.
 peer=$(python3 - "$socket" <<'PY'
 import json, socket, struct, sys
-s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-s.settimeout(10)
-s.connect('\0' + sys.argv[1])
 frame = lambda b: struct.pack('=I', len(b)) + b
-s.sendall(frame(b'0' * 48))
 request = json.dumps({'className': 'DB', 'fnName': 'addItem', 'param': json.dumps(
     {'name': 'intruder', 'webpage': '0', 'route': '/bin/', 'exec': 'true', 'param': '', 'className': '本地游戏', 'icon': '0'})})
-try:
-    for page in range(1, 8):
-        s.sendall(frame(b'C' + struct.pack('=Q', page) + b'$call\0' + request.encode()))
-    print('answered' if s.recv(16) else 'closed')
-except OSError:
-    print('closed')
+answers = []
+for token in (b'0' * 48, b'', b'0'):
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.settimeout(10)
+    s.connect('\0' + sys.argv[1])
+    try:
+        s.sendall(frame(token))
+        for page in range(1, 8):
+            s.sendall(frame(b'C' + struct.pack('=Q', page) + b'$call\0' + request.encode()))
+        answers.append('answered' if s.recv(16) else 'closed')
+    except OSError:
+        answers.append('closed')
+print(' '.join(answers))
 PY
 )
-check "a peer without the token is refused" "closed" "$peer"
+check "peers without the token (wrong, empty, cut) are refused" "closed closed closed" "$peer"
 check "its call never ran" "0" "$(sqlite3 "$work/channel/Bin/Data.db" "select count(*) from itemList where name='intruder'")"
 stop "$program"
 check "the socket is gone with the program" "0" "$(grep -c "@$socket\$" /proc/net/unix)"

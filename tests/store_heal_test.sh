@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A damaged store file at start-up, through vantrell-call (each call a new process): not a
+# database (random bytes, zeros, nothing at all), cut short, or with a page of items wiped.
+# Each time the damaged file is kept byte for byte as Bin/Data.db.damaged-<time>, a fresh store
+# holds the categories and items SQLite could still read (the template's categories when none
+# could be), it passes integrity_check, the page is told once (getSettings' storeNotice), and
+# the next start finds nothing to heal.
+# Usage: store_heal_test.sh WORKDIR COMMAND...   (COMMAND runs vantrell-call, maybe under Wine)
+set -u
+work=$1; shift
+cmd=("$@")
+. "$(dirname "$0")/checks.sh"
+rm -rf "$work" && mkdir -p "$work/good"
+request() { printf '{"className":"%s","fnName":"%s"}' "$1" "$2"; }
+data() {  # dir, class, function, python expression of the reply's data d
+  "${cmd[@]}" --dir "$1" "$(request "$2" "$3")" | tr -d '\r' |
+    python3 -c "import json, sys; d = json.load(sys.stdin)['data']; print($4)"
+}
+
+# A store of 5 categories and 200 items, about a dozen pages.
+data "$work/good" DB getMenuList 'd["count"]' > /dev/null
+good="$work/good/Bin/Data.db"
+sqlite3 "$good" "insert into menuList values (5, '恢复 測試');
+  with recursive n(i) as (select 1 union all select i + 1 from n where i < 200)
+  insert into itemList(name, param, route, exec, className, execNum, icon, webpage)
+  select '项目 ' || i, '-n ' || i, '/opt/程序/', 'run' || i, '恢复 測試', '0', i, '假' from n"
+pages=$(sqlite3 "$good" 'pragma page_count')
+size=$(stat -c %s "$good")
+rows() { sqlite3 "$1" "select 'menu', id, className from menuList; select 'item', * from itemList" | LC_ALL=C sort; }
+rows "$good" > "$work/good.rows"
+
+# One case: a copy of the good store damaged by DAMAGE (a command on $f), then started.
+case_() {  # name, damage, expected "categories items" (a range "LOW-HIGH" for the items)
+  local name=$1 dir="$work/$1" f kept
+  mkdir -p "$dir/Bin" && f="$dir/Bin/Data.db" && cp "$good" "$f"
+  eval "$2"
+  cp "$f" "$work/$name.damaged"
+  local notice
+  notice=$(data "$dir" Runtime getSettings 'd.get("storeNotice", "")')
+  kept=$(find "$dir/Bin" -name 'Data.db.damaged-*' | head -n 1)
+  check "$name: the damaged file is kept as it was" "kept" "$(cmp -s "$kept" "$work/$name.damaged" && echo kept)"
+  check "$name: the fresh store is sound" "ok" "$(sqlite3 "$f" 'pragma integrity_check')"
+  local menus items
+  menus=$(data "$dir" DB getMenuList 'd["count"]')
+  items=$(data "$dir" DB getItemList 'd["count"]')
+  local low=${3#* } high=${3#* }
+  [[ $low == *-* ]] && high=${low#*-} low=${low%-*}
+  check "$name: categories and items recovered" "${3%% *} in range" \
+    "$menus $([ "$items" -ge "$low" ] && [ "$items" -le "$high" ] && echo "in range" || echo "$items items")"
+  check "$name: the user is told, with the counts" "yes" \
+    "$([[ $notice == *"已另存为 $(basename "$kept")"*"恢复了 "*" 个分类、$items 个项目。" ]] && echo yes || echo "$notice")"
+  check "$name: only rows of the damaged store" "" \
+    "$(rows "$f" | grep '^item' | LC_ALL=C comm -23 - <(grep '^item' "$work/good.rows"))"
+  check "$name: the next start finds nothing to heal" "|1" \
+    "$(data "$dir" Runtime getSettings 'd.get("storeNotice", "")')|$(find "$dir/Bin" -name 'Data.db.damaged-*' | wc -l)"
+}
+
+case_ garbage "head -c $size /dev/urandom > \"\$f\"" "4 0"
+case_ zeros "head -c $size /dev/zero > \"\$f\"" "4 0"
+case_ empty ": > \"\$f\"" "4 0"
+case_ cut-3000 "truncate -s 3000 \"\$f\"" "4 0"
+case_ cut-half "truncate -s $((pages / 2 * 4096)) \"\$f\"" "5 0"
+case_ cut-last-page "truncate -s $(((pages - 1) * 4096)) \"\$f\"" "5 1-199"
+case_ wiped-page "dd if=/dev/zero of=\"\$f\" bs=4096 seek=$((pages - 2)) count=1 conv=notrunc status=none" "5 120-199"
+
+# The template's categories are restored when none could be read; a sound store is left alone.
+check "a sound store is not touched" "|0" \
+  "$(data "$work/good" Runtime getSettings 'd.get("storeNotice", "")')|$(find "$work/good/Bin" -name 'Data.db.damaged-*' | wc -l)"
+exit $fail
