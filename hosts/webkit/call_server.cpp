@@ -90,10 +90,14 @@ gboolean onConnection(gint listener, GIOCondition, gpointer) {
   timeval limit{1, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) {
+    logLine("call channel: a peer of another user was refused");
+    close(fd);
+    return G_SOURCE_CONTINUE;
+  }
   std::string token;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid() ||
-      !channel::readFrame(fd, token, uint32_t(server.token.size())) || !sameText(token, server.token)) {
-    logLine("call channel: a connection was refused");
+  if (!channel::readFrame(fd, token, uint32_t(server.token.size())) || !sameText(token, server.token)) {
+    logLine("call channel: a peer without the token was refused");
     close(fd);
     return G_SOURCE_CONTINUE;
   }

@@ -48,6 +48,25 @@ print(' '.join(answers))
 PY
 )
 check "peers without the token (wrong, empty, cut) are refused" "closed closed closed" "$peer"
+check "each for want of the token" "3" "$(grep -c '^call channel: a peer without the token was refused$' "$work/channel.log")"
+# A peer of another user is refused for who it is, before any token is read.
+# (The system's python: one under root's home is not for nobody.)
+if [ "$(id -u)" = 0 ] && command -v setpriv > /dev/null && [ -x /usr/bin/python3 ]; then
+  other=$(cd / && setpriv --reuid=nobody --regid=nogroup --clear-groups /usr/bin/python3 -c '
+import socket, struct, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.settimeout(10)
+s.connect("\0" + sys.argv[1])
+try:
+    s.sendall(struct.pack("=I", 48) + b"0" * 48)
+    print("answered" if s.recv(16) else "closed")
+except OSError:
+    print("closed")' "$socket")
+  check "a peer of another user is refused as such" "closed 1" \
+    "$other $(grep -c '^call channel: a peer of another user was refused$' "$work/channel.log")"
+else
+  echo "skip a peer of another user: needs root, setpriv and /usr/bin/python3"
+fi
 check "its call never ran" "0" "$(sqlite3 "$work/channel/Bin/Data.db" "select count(*) from itemList where name='intruder'")"
 stop "$program"
 check "the socket is gone with the program" "0" "$(grep -c "@$socket\$" /proc/net/unix)"
