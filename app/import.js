@@ -16,7 +16,7 @@
                       Game: '游戏', Graphics: '图形', Network: '网络', Office: '办公', Science: '科学', Settings: '设置',
                       System: '系统', Utility: '附件' };
   var OTHER = '其他';
-  var TURN_MS = 3;        // a batch (or the list's icons) starts no further program after this
+  var TURN_MS = 3;        // a batch of the import, or of the list's icons, takes on nothing more after this
 
   var programs = [];      // as listed, each with `chosen` and its row's checkbox
   var running = null;     // the import under way: {queue, next, added, skipped, stop}

@@ -77,9 +77,19 @@ int faultDeviceCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xD
 
 // Version 1 methods: the store keeps a rollback journal, with neither WAL nor memory mapping.
 const sqlite3_io_methods faultMethods = {
-    1,        faultClose,       faultRead,           faultWrite,      faultTruncate,
-    faultSync, faultFileSize,   faultLock,           faultUnlock,     faultCheckReservedLock,
-    faultFileControl, faultSectorSize, faultDeviceCharacteristics,
+    1,
+    faultClose,
+    faultRead,
+    faultWrite,
+    faultTruncate,
+    faultSync,
+    faultFileSize,
+    faultLock,
+    faultUnlock,
+    faultCheckReservedLock,
+    faultFileControl,
+    faultSectorSize,
+    faultDeviceCharacteristics,
 };
 
 int faultOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -193,8 +203,13 @@ protected:
     itemStore = ItemStore(runDirectory);
     ASSERT_TRUE(itemStore.connect());
     for (const char* name : {"记事本", "淺色 編輯"})
-      ASSERT_EQ(db("addItem", params({{"name", name}, {"webpage", "0"}, {"param", "-a"}, {"exec", "run.exe"},
-                                      {"route", "C:\\Apps\\"}, {"className", "本地游戏"}, {"icon", "1"}})),
+      ASSERT_EQ(db("addItem", params({{"name", name},
+                                      {"webpage", "0"},
+                                      {"param", "-a"},
+                                      {"exec", "run.exe"},
+                                      {"route", "C:\\Apps\\"},
+                                      {"className", "本地游戏"},
+                                      {"icon", "1"}})),
                 "ok");
   }
   void TearDown() override { itemStore.close(); }
@@ -204,10 +219,15 @@ protected:
 
 TEST_F(StoreFaults, EveryChangeIsWholeOrNotAtAllAndNeverAFalseSuccess) {
   const Change changes[] = {
-      {"addItem", params({{"name", "新项目"}, {"webpage", "0"}, {"param", ""}, {"exec", "b.exe"}, {"route", "D:\\"},
-                          {"className", "通用工具"}, {"icon", "2"}})},
-      {"modifyItem", params({{"oldName", "记事本"}, {"name", "笔记"}, {"route", "E:\\"}, {"exec", "n.exe"},
-                             {"param", "-b"}})},
+      {"addItem", params({{"name", "新项目"},
+                          {"webpage", "0"},
+                          {"param", ""},
+                          {"exec", "b.exe"},
+                          {"route", "D:\\"},
+                          {"className", "通用工具"},
+                          {"icon", "2"}})},
+      {"modifyItem",
+       params({{"oldName", "记事本"}, {"name", "笔记"}, {"route", "E:\\"}, {"exec", "n.exe"}, {"param", "-b"}})},
       {"modifyItemMenu", params({{"name", "记事本"}, {"className", "学习软件"}})},
       {"removeItem", params({{"name", "记事本"}, {"icon", "1"}})},
       {"addExecNum", params({{"name", "淺色 編輯"}})},
@@ -235,8 +255,8 @@ TEST_F(StoreFaults, EveryChangeIsWholeOrNotAtAllAndNeverAFalseSuccess) {
         itemStore.close();
         ASSERT_TRUE(itemStore.connect());
         const std::string now = state();
-        const std::string where = std::string(change.fn) + ", fault " + std::to_string(int(fault)) + " at " +
-                                  std::to_string(n);
+        const std::string where =
+            std::string(change.fn) + ", fault " + std::to_string(int(fault)) + " at " + std::to_string(n);
         EXPECT_EQ(itemStore.takeNotice(), "") << where;
         EXPECT_EQ(integrity(), "ok") << where;
         EXPECT_TRUE(now == before || now == after) << where << "\n" << now;

@@ -95,9 +95,8 @@ std::string dbCommand(const std::string& fn, const JsonMap& p) {
   } else if (fn == "modifyMenuID") {
     ok = itemStore.setMenuId(p.get("className"), p.get("ID"));
   } else if (fn == "removeMenu") {
-    ok = itemStore.atomically([&] {
-      return itemStore.deleteItemsOfMenu(p.get("className")) && itemStore.deleteMenuRow(p.get("className"));
-    });
+    ok = itemStore.atomically(
+        [&] { return itemStore.deleteItemsOfMenu(p.get("className")) && itemStore.deleteMenuRow(p.get("className")); });
     if (ok) deleteIconFiles(p.get("delIconStr"));
   } else if (fn == "modifyItem") {
     ok = itemStore.atomically([&] {

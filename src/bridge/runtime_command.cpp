@@ -5,9 +5,9 @@
 // one file before it imports the next: they share the staging icon), or why it could not. Listing
 // the installed programs answers the desktop's menu, each marked when it is stored already; a
 // listed program's icon comes as hexadecimal PNG bytes, which the page makes a picture of. The
-// page imports the programs chosen one importFile at a time, painting its progress in between,
-// so the window never waits for more than one program. The settings commands answer their own
-// reply (see settings.h).
+// page imports the programs chosen one importFile at a time, in batches of a few milliseconds
+// with its progress painted in between, so the window is never held for long. The settings
+// commands answer their own reply (see settings.h).
 #include "bridge/runtime_command.h"
 
 #include <algorithm>

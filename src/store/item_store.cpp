@@ -101,8 +101,9 @@ bool ItemStore::connect() {
   // wait for it rather than fail the user's change.
   if (ok) connection_.setBusyTimeout(storeBusyTimeoutMs);
   const int refused = connection_.openError();
-  const Health health = ok ? examine()
-                           : refused == sqlite::NOTADB || refused == sqlite::CORRUPT ? Health::Damaged : Health::Unknown;
+  const Health health = ok                                                        ? examine()
+                        : refused == sqlite::NOTADB || refused == sqlite::CORRUPT ? Health::Damaged
+                                                                                  : Health::Unknown;
   if (health == Health::Damaged) ok = heal();
   traceInfo(std::string("打开数据库 -> ") + word(ok) + " -> File:" + path);
   return ok;
@@ -126,8 +127,8 @@ ItemStore::Health ItemStore::examine() {
   check.finalize();
   if (!answered) return code == sqlite::NOTADB || code == sqlite::CORRUPT ? Health::Damaged : Health::Unknown;
   if (verdict != "ok") return Health::Damaged;
-  SqliteStmt tables = connection_.query(
-      "select count(*) from sqlite_master where type='table' and name in ('menuList','itemList')");
+  SqliteStmt tables =
+      connection_.query("select count(*) from sqlite_master where type='table' and name in ('menuList','itemList')");
   const int found = tables.next() ? tables.columnInt(0) : -1;
   tables.finalize();
   return found == 2 ? Health::Sound : found >= 0 ? Health::Damaged : Health::Unknown;
@@ -178,7 +179,8 @@ bool ItemStore::heal() {
   const std::string keptName = files::fileNamePart(kept);
   notice_ = "数据文件已损坏，原文件已另存为 " + keptName;
   if (restored)
-    notice_ += "；从中恢复了 " + std::to_string(menus.size()) + " 个分类、" + std::to_string(items.size()) + " 个项目。";
+    notice_ +=
+        "；从中恢复了 " + std::to_string(menus.size()) + " 个分类、" + std::to_string(items.size()) + " 个项目。";
   else
     notice_ += fresh ? "，其中的内容未能恢复。" : "，但无法写出新的数据文件。";
   traceError(notice_);
