@@ -96,3 +96,12 @@ stop() {  # pid...
   for p in "$@"; do wait "$p" 2>/dev/null; done
   return 0
 }
+
+# Fills the store FILE (the template's, as the program wrote it) with a fifth category,
+# "恢复 測試", and 200 items in it: about a dozen pages of 4 KB.
+fill_store() {  # file
+  sqlite3 "$1" "insert into menuList values (5, '恢复 測試');
+    with recursive n(i) as (select 1 union all select i + 1 from n where i < 200)
+    insert into itemList(name, param, route, exec, className, execNum, icon, webpage)
+    select '项目 ' || i, '-n ' || i, '/opt/程序/', 'run' || i, '恢复 測試', '0', i, '假' from n"
+}

@@ -17,13 +17,10 @@ data() {  # dir, class, function, python expression of the reply's data d
     python3 -c "import json, sys; d = json.load(sys.stdin)['data']; print($4)"
 }
 
-# A store of 5 categories and 200 items, about a dozen pages.
+# A store of 5 categories and 200 items (fill_store in checks.sh).
 data "$work/good" DB getMenuList 'd["count"]' > /dev/null
 good="$work/good/Bin/Data.db"
-sqlite3 "$good" "insert into menuList values (5, '恢复 測試');
-  with recursive n(i) as (select 1 union all select i + 1 from n where i < 200)
-  insert into itemList(name, param, route, exec, className, execNum, icon, webpage)
-  select '项目 ' || i, '-n ' || i, '/opt/程序/', 'run' || i, '恢复 測試', '0', i, '假' from n"
+fill_store "$good"
 pages=$(sqlite3 "$good" 'pragma page_count')
 size=$(stat -c %s "$good")
 rows() { sqlite3 "$1" "select 'menu', id, className from menuList; select 'item', * from itemList" | LC_ALL=C sort; }

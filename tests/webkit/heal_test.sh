@@ -9,10 +9,7 @@ work=$1 stage=$2
 fresh_program "$work" "$stage"
 "$work/prog/vantrell-call" --dir "$work/prog" '{"className":"DB","fnName":"getMenuList"}' > /dev/null
 store="$work/prog/Bin/Data.db"
-sqlite3 "$store" "insert into menuList values (5, '恢复 測試');
-  with recursive n(i) as (select 1 union all select i + 1 from n where i < 200)
-  insert into itemList(name, param, route, exec, className, execNum, icon, webpage)
-  select '项目 ' || i, '', '/opt/', 'run' || i, '恢复 測試', '0', i, '假' from n"
+fill_store "$store"
 truncate -s $((($(sqlite3 "$store" 'pragma page_count') - 1) * 4096)) "$store"
 cp "$store" "$work/damaged"
 
