@@ -4,17 +4,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/shortcuts.h"
 
 namespace {
+char folder[] = "/tmp/vantrell-fuzz-desktop-XXXXXX";
 std::string file;
-}
+void removeFolder() { std::filesystem::remove_all(folder); }
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/vantrell-fuzz-desktop-XXXXXX";
   if (!mkdtemp(folder)) abort();
+  atexit(removeFolder);
   file = std::string(folder) + "/launcher.desktop";
   return 0;
 }

@@ -1,5 +1,8 @@
 // Fuzzes the whole request path: one request text, as the page sends it, through the
-// dispatcher with the store of a temporary program folder.
+// dispatcher with the store of a temporary program folder (in memory-backed /dev/shm when
+// there is one: the store's syncs are most of a write's cost on disk). The store is made once
+// and put back as the template made it after every input that changed it, so each input
+// meets the same store and a finding replays alone.
 //
 // Starting programs, showing files, HTTP transfers, the file chooser and icon extraction are
 // inert here (defined below, in place of the platform's), so that no fuzzed request reaches
@@ -16,6 +19,8 @@
 #include "platform/http.h"
 #include "platform/icons.h"
 #include "platform/launch.h"
+#include "sqlite/sqlite_db.h"
+#include "sqlite/sqlite_stmt.h"
 #include "store/item_store.h"
 
 // Every function of the platform's launch file is defined here, so the linker never takes
@@ -42,28 +47,54 @@ void setRequestObserver(RequestObserver) {}
 
 namespace {
 
-// A fresh store now and then: millions of added items would slow every list down.
-void freshStore() {
-  itemStore.close();
-  std::filesystem::remove(std::filesystem::path(runDirectory) / "Bin" / "Data.db");
-  itemStore = ItemStore(runDirectory);
-  itemStore.connect();
+std::filesystem::path folder;
+
+// A connection of the harness's own: it sees the dispatcher's commits (data_version moves)
+// and copies the template's rows back over them.
+SqliteDb keeper;
+
+int dataVersion() {
+  SqliteStmt version = keeper.query("pragma data_version");
+  const int value = version.next() ? version.columnInt(0) : -1;
+  version.finalize();
+  return value;
 }
+
+void putStoreBack() {
+  static int seen = dataVersion();
+  if (dataVersion() == seen) return;
+  const bool ok = keeper.execute(
+      "begin immediate;"
+      "delete from main.menuList; insert into main.menuList select * from pristine.menuList;"
+      "delete from main.itemList; insert into main.itemList select * from pristine.itemList;"
+      "delete from main.sqlite_sequence; insert into main.sqlite_sequence select * from pristine.sqlite_sequence;"
+      "commit");
+  if (!ok) abort();  // the store is left damaged or locked: no later input would mean anything
+  seen = dataVersion();
+}
+
+void removeFolder() { std::filesystem::remove_all(folder); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/vantrell-fuzz-XXXXXX";
-  if (!mkdtemp(folder)) abort();
-  setRunDirectory(folder);
+  std::string pattern =
+      (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/vantrell-fuzz-XXXXXX");
+  if (!mkdtemp(pattern.data())) abort();
+  folder = pattern;
+  atexit(removeFolder);
+  setRunDirectory(folder.string());
   std::filesystem::create_directories(iconsDirectory);
-  freshStore();
+  itemStore = ItemStore(runDirectory);
+  if (!itemStore.connect()) abort();
+  const std::string pristine = (folder / "pristine.db").string();
+  std::filesystem::copy_file(itemStore.filePath(), pristine);
+  if (!keeper.open(itemStore.filePath(), "", 0) || !keeper.execute("attach '" + pristine + "' as pristine")) abort();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static unsigned runs = 0;
-  if (++runs % 20000 == 0) freshStore();
   dispatchRequest(std::string(reinterpret_cast<const char*>(data), size));
+  putStoreBack();
   return 0;
 }

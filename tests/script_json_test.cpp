@@ -160,8 +160,8 @@ TEST(ScriptJson, ReusedEnginesLookFresh) {
   ASSERT_TRUE(k.parse("{a:typeof ary,b:typeof key,c:typeof v,d:typeof get__count}"));
   EXPECT_EQ(k.stringify(), "{\"a\":\"undefined\",\"b\":\"undefined\",\"c\":\"undefined\",\"d\":\"function\"}");
   // Script that changes what every engine shares is never seen by a later one.
-  // So does one that writes through a path, evaluates a JSON string as script, or breaks
-  // out of a quoted value.
+  // So does one that writes through a path, evaluates a JSON string as script, breaks out
+  // of a quoted value, or runs before a syntax error of a text it evaluates.
   using Use = void (*)(ScriptJson&);
   const Use uses[] = {
       [](ScriptJson& j) { j.parse("(Object.prototype.leak=1,{})"); },
@@ -173,6 +173,9 @@ TEST(ScriptJson, ReusedEnginesLookFresh) {
       [](ScriptJson& j) { j.set("x", "'+(da2=1)+'", false); },
       [](ScriptJson& j) { j.push("(da2=1)", "list", true); },
       [](ScriptJson& j) { j.push("a", "constructor.prototype.leak", false); },
+      [](ScriptJson& j) { j.parse("(da2=1,eval('{'))"); },
+      [](ScriptJson& j) { j.getText("x,da2=1", false); },
+      [](ScriptJson& j) { j.has("x,da2=1"); },
   };
   for (Use use : uses) {
     { ScriptJson dirty; use(dirty); }
@@ -181,9 +184,9 @@ TEST(ScriptJson, ReusedEnginesLookFresh) {
     EXPECT_EQ(next.stringify(), "{\"s\":\"t\"}");
     EXPECT_EQ(next.getText("leak", false), "");
     EXPECT_EQ(next.getText("toString.leak", false), "");
-    ScriptJson probe;
-    ASSERT_TRUE(probe.parse("{a:typeof da2}"));
-    EXPECT_EQ(probe.getText("a", false), "undefined");
+    // A clean engine parses again in itself: this sees what `use` left, were it reused.
+    ASSERT_TRUE(next.parse("{a:typeof da2}"));
+    EXPECT_EQ(next.getText("a", false), "undefined");
   }
 }
 

@@ -1,6 +1,8 @@
 // JsonMap and escapeUnicode.
 #include "common/json_map.h"
 
+#include <set>
+
 #include "common/json_syntax.h"
 #include "common/script_json.h"
 #include "common/trace.h"
@@ -43,7 +45,7 @@ int JsonMap::find(const std::string& key) const {
 // An object or array value goes in as it stands; a text that only looks like one ("[x]", a
 // name in brackets) is written as a string, or the whole map would be no JSON.
 static bool isRawJson(const std::string& v) {
-  return v.size() >= 1 && ((v.front() == '{' && v.back() == '}') || (v.front() == '[' && v.back() == ']')) &&
+  return !v.empty() && ((v.front() == '{' && v.back() == '}') || (v.front() == '[' && v.back() == ']')) &&
          isJsonText(v);
 }
 
@@ -71,7 +73,11 @@ bool JsonMap::parse(const std::string& text) {
   if (!temp.parse(text)) return false;
   std::vector<std::string> keys;
   temp.keys(keys, "");
-  for (const std::string& key : keys) put(key, temp.getText(key, false));
+  // A key holding commas comes back as its pieces, maybe the same piece many times: each is
+  // read once.
+  std::set<std::string> read;
+  for (const std::string& key : keys)
+    if (read.insert(key).second) put(key, temp.getText(key, false));
   return true;
 }
 

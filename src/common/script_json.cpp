@@ -4,8 +4,9 @@
 // and the member counter. parse always works in a fresh engine. Making one is most of the
 // cost of a page call, so engines are reused when that cannot be told apart from a fresh one:
 // an engine stays "clean" while everything evaluated in it was a JSON text, a read of the
-// value or a literal written to one of its own members, which leave nothing behind but the
-// value and a few helper variables. A clean engine
+// value, a literal written to one of its own members, which leave nothing behind but the
+// value and a few helper variables, or a text that did not compile, of which nothing ran.
+// (Fuzzed and mistyped texts mostly do not compile: they cost no new engine.) A clean engine
 // whose last user is gone goes to a per-thread pool and is reset (value and helpers) when
 // taken again; any other engine is destroyed.
 #include "common/script_json.h"
@@ -78,22 +79,38 @@ void ScriptJson::init() {
   engine_->script->eval("var " + name_ + "={}");
 }
 
-void ScriptJson::touch(bool readOnly) {
-  if (engine_ && !readOnly) engine_->clean = false;
+void ScriptJson::touch(bool readOnly) { readOnly_ = readOnly; }
+
+void ScriptJson::settle() {
+  if (engine_ && !readOnly_ && engine_->script->outcome() != ScriptEngine::Outcome::NotCompiled)
+    engine_->clean = false;
 }
 
 void ScriptJson::eval(const std::string& s) {
-  if (engine_) engine_->script->eval(s);
+  if (!engine_) return;
+  engine_->script->eval(s);
+  settle();
 }
 
 double ScriptJson::evalNumber(const std::string& s) {
-  return engine_ ? engine_->script->evalNumber(s) : 0;
+  if (!engine_) return 0;
+  double n = engine_->script->evalNumber(s);
+  settle();
+  return n;
 }
 
-bool ScriptJson::evalBool(const std::string& s) { return engine_ && engine_->script->evalBool(s); }
+bool ScriptJson::evalBool(const std::string& s) {
+  if (!engine_) return false;
+  bool b = engine_->script->evalBool(s);
+  settle();
+  return b;
+}
 
 std::string ScriptJson::evalText(const std::string& s) {
-  return engine_ ? engine_->script->evalText(s) : std::string();
+  if (!engine_) return {};
+  std::string t = engine_->script->evalText(s);
+  settle();
+  return t;
 }
 
 bool ScriptJson::parse(const std::string& text) {
@@ -102,17 +119,25 @@ bool ScriptJson::parse(const std::string& text) {
     init();
   }
   if (!engine_) return false;
-  // Only a JSON text that is no string leaves nothing behind but the value: eval() runs a
-  // string's content as script.
-  touch(evalLiteral(text));
+  touch(true);
   eval("var " + name_ + "=null");
   // The empty text is no expression; evaluating "eval()" would yield undefined on one engine
   // and an error on another, so it is not evaluated at all and the value stays null.
-  if (!text.empty()) engine_->script->addCode("var " + name_ + "=eval(" + text + ")");
+  if (!text.empty()) {
+    // Only a JSON text that is no string leaves nothing behind but the value: eval() runs a
+    // string's content as script.
+    touch(evalLiteral(text));
+    engine_->script->addCode("var " + name_ + "=eval(" + text + ")");
+    settle();
+    touch(true);
+  }
   return evalBool("null !=" + name_);
 }
 
-std::string ScriptJson::stringify() { return evalText("JSON.stringify(" + name_ + ")"); }
+std::string ScriptJson::stringify() {
+  touch(true);
+  return evalText("JSON.stringify(" + name_ + ")");
+}
 
 void ScriptJson::set(const std::string& path, const std::string& value, bool asExpression) {
   touch(ownMember(path) && (asExpression ? value.empty() || evalLiteral(value) : quotedLiteral(value)));
@@ -212,6 +237,7 @@ void ScriptJson::removeAt(const std::string& path) {
 }
 
 void ScriptJson::reset(int type) {
+  touch(true);
   if (type == JsonType::Null || type == JsonType::Object)
     eval("var " + name_ + "={}");
   else if (type == JsonType::Array)
@@ -262,5 +288,6 @@ int ScriptJson::typeOf(const std::string& path) {
 }
 
 void ScriptJson::clear() {
+  touch(true);
   eval(name_ + "={}");
 }

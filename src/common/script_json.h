@@ -57,12 +57,16 @@ private:
     ~Engine();
   };
 
-  void touch(bool readOnly);  // an operation that may leave more behind makes the engine unclean
+  // Says whether the evaluations that follow may leave more behind than the value; each of
+  // them that compiles then makes the engine unclean (settle).
+  void touch(bool readOnly);
+  void settle();
   void eval(const std::string& s);
   double evalNumber(const std::string& s);
   bool evalBool(const std::string& s);
   std::string evalText(const std::string& s);
 
   std::string name_ = "da";
+  bool readOnly_ = true;
   std::shared_ptr<Engine> engine_;
 };

@@ -22,6 +22,11 @@ public:
   bool evalBool(const std::string& expr);         // false on failure
   std::string evalText(const std::string& expr);  // null, undefined, failure: empty
 
+  // What the last addCode or eval came to. NotCompiled: the text did not compile, so none of it
+  // ran and the engine is as it was; an engine that cannot tell a syntax error answers Failed.
+  enum class Outcome { Done, Failed, NotCompiled };
+  Outcome outcome() const;
+
   struct Impl;
 
 private:

@@ -16,6 +16,7 @@
 struct ScriptEngine::Impl {
   duk_context* ctx = nullptr;
   int cached = 0;  // compiled texts kept in the heap stash
+  ScriptEngine::Outcome last = ScriptEngine::Outcome::Done;
 };
 
 namespace {
@@ -76,13 +77,12 @@ void resetCache(ScriptEngine::Impl* impl) {
   impl->cached = 0;
 }
 
-// Evaluates in the global scope; leaves the result (or the error) on the stack. Short texts
-// are compiled once per engine and kept in its stash: calling the compiled eval code is what
-// evaluating the text again would do, without compiling it again.
-bool evalTop(ScriptEngine::Impl* impl, const std::string& code) {
+// Compiles as eval code in the global scope; leaves the function (or the error) on the stack.
+// Short texts are compiled once per engine and kept in its stash: calling the compiled eval
+// code is what evaluating the text again would do, without compiling it again.
+bool compile(ScriptEngine::Impl* impl, const std::string& src) {
   duk_context* ctx = impl->ctx;
-  std::string src = toCesu8(code);
-  if (src.size() > cacheTextLimit) return duk_peval_lstring(ctx, src.data(), src.size()) == 0;
+  if (src.size() > cacheTextLimit) return duk_pcompile_lstring(ctx, DUK_COMPILE_EVAL, src.data(), src.size()) == 0;
   duk_push_heap_stash(ctx);
   duk_get_prop_string(ctx, -1, "evalCache");
   duk_remove(ctx, -2);                                   // [cache]
@@ -97,7 +97,18 @@ bool evalTop(ScriptEngine::Impl* impl, const std::string& code) {
     if (++impl->cached >= cacheEntryLimit) resetCache(impl);
   }
   duk_remove(ctx, -2);                                   // [compiled]
-  return duk_pcall(ctx, 0) == 0;
+  return true;
+}
+
+// Evaluates in the global scope; leaves the result (or the error) on the stack.
+bool evalTop(ScriptEngine::Impl* impl, const std::string& code) {
+  using Outcome = ScriptEngine::Outcome;
+  if (!compile(impl, toCesu8(code))) {
+    impl->last = Outcome::NotCompiled;
+    return false;
+  }
+  impl->last = duk_pcall(impl->ctx, 0) == 0 ? Outcome::Done : Outcome::Failed;
+  return impl->last == Outcome::Done;
 }
 
 // The prelude compiled once, as bytecode that any heap can load: compiling it is most of
@@ -152,6 +163,8 @@ ScriptEngine::~ScriptEngine() {
   duk_destroy_heap(impl_->ctx);
   delete impl_;
 }
+
+ScriptEngine::Outcome ScriptEngine::outcome() const { return impl_->last; }
 
 bool ScriptEngine::addCode(const std::string& code) {
   bool ok = evalTop(impl_, code);

@@ -32,6 +32,8 @@ struct ScriptEngine::Impl {
   win::ComPtr<IDispatch> control;
   bool comInitialised = false;
   DISPID addCode = DISPID_UNKNOWN, eval = DISPID_UNKNOWN;
+  // The control reports a syntax error as any other error: part of the code may have run.
+  ScriptEngine::Outcome last = ScriptEngine::Outcome::Done;
 
   bool put(const wchar_t* property, VARIANTARG& value) {
     DISPID put = DISPID_PROPERTYPUT;
@@ -50,6 +52,7 @@ struct ScriptEngine::Impl {
     DISPPARAMS params = {&a, nullptr, 1, 0};
     HRESULT hr = control->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, out,
                                  nullptr, nullptr);
+    last = SUCCEEDED(hr) ? ScriptEngine::Outcome::Done : ScriptEngine::Outcome::Failed;
     return SUCCEEDED(hr);
   }
 };
@@ -90,6 +93,8 @@ ScriptEngine::~ScriptEngine() {
   if (impl_->comInitialised) CoUninitialize();
   delete impl_;
 }
+
+ScriptEngine::Outcome ScriptEngine::outcome() const { return impl_->last; }
 
 bool ScriptEngine::addCode(const std::string& code) { return impl_->call(impl_->addCode, code, nullptr); }
 
