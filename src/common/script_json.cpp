@@ -82,8 +82,7 @@ void ScriptJson::init() {
 void ScriptJson::touch(bool readOnly) { readOnly_ = readOnly; }
 
 void ScriptJson::settle() {
-  if (engine_ && !readOnly_ && engine_->script->outcome() != ScriptEngine::Outcome::NotCompiled)
-    engine_->clean = false;
+  if (engine_ && !readOnly_ && engine_->script->outcome() != ScriptEngine::Outcome::NotCompiled) engine_->clean = false;
 }
 
 void ScriptJson::eval(const std::string& s) {
