@@ -60,8 +60,9 @@ int dataVersion() {
   return value;
 }
 
+int seen = -1;  // the data version after the last put-back
+
 void putStoreBack() {
-  static int seen = dataVersion();
   if (dataVersion() == seen) return;
   const bool ok = keeper.execute(
       "begin immediate;"
@@ -90,6 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string pristine = (folder / "pristine.db").string();
   std::filesystem::copy_file(itemStore.filePath(), pristine);
   if (!keeper.open(itemStore.filePath(), "", 0) || !keeper.execute("attach '" + pristine + "' as pristine")) abort();
+  seen = dataVersion();
   return 0;
 }
 

@@ -2,8 +2,8 @@
 // sanitizer's allocator (this definition stands in for the library's own and hands on to it).
 //
 // Duktape is not built with the sanitizers, so none of its reads and writes are checked; its
-// thousands of small allocations per heap only cost the sanitizer's bookkeeping, most of each
-// run's time. Our side stays checked: an engine that is never destroyed still leaks its
+// many small allocations per heap only cost the sanitizer's bookkeeping, which was more than
+// half of each run's time. Our side stays checked: an engine that is never destroyed still leaks its
 // ScriptEngine, which LeakSanitizer reports.
 #include <dlfcn.h>
 #include <duktape.h>

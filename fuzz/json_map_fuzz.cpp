@@ -1,6 +1,7 @@
 // Fuzzes JsonMap: any text parses or is refused, and a parsed map written out is JSON that
 // reads back with the same values. Keys are written as they stand (the program writes only
-// plain names), so a map whose keys alone already make bad JSON is not checked further.
+// plain names), so a map whose keys alone already make bad JSON, or read back as other keys
+// (a key holding an escape such as \u0037 reads back as "7"), is not checked further.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -29,13 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JsonMap map;
   if (!map.parse(text)) return 0;
   const std::string json = map.stringify();
-  if (!isJsonText(json)) {
-    JsonMap blank = map;
-    for (int i = 1; i <= blank.count(); ++i) blank.indexSet(i, "");
-    if (isJsonText(blank.stringify())) abort();  // a value broke it
-    return 0;
-  }
   JsonMap again;
-  if (!again.parse(json) || values(again) != values(map)) abort();
+  if (isJsonText(json) && again.parse(json) && values(again) == values(map)) return 0;
+  // The keys' own fault when they alone, with blank values, make bad JSON or read back as
+  // fewer keys; any other failure is a finding.
+  JsonMap blank = map;
+  for (int i = 1; i <= blank.count(); ++i) blank.indexSet(i, "");
+  const std::string keysOnly = blank.stringify();
+  JsonMap keysAgain;
+  if (isJsonText(keysOnly) && keysAgain.parse(keysOnly) && keysAgain.count() == map.count()) abort();
   return 0;
 }
