@@ -2,6 +2,7 @@
 // and the cookie merge. Searches are exact and case-sensitive unless said otherwise.
 #include "http/headers.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "http/url_parts.h"
@@ -100,24 +101,22 @@ std::string collectSetCookies(std::string_view responseHeaders) {
   return out;
 }
 
+// Names and items are looked up in sets: a cookie text from outside may hold thousands of
+// items, and comparing each with every other grew with the square of their number.
 std::string mergeCookieTexts(std::string_view sent, std::string_view received) {
   std::vector<std::string> merged = cookieItems(received);
-  for (std::string& item : cookieItems(sent)) {
-    std::string name = cookieName(item);
-    bool known = false;
-    for (const std::string& m : merged) known = known || cookieName(m) == name;
-    if (!known) merged.push_back(std::move(item));
-  }
+  std::unordered_set<std::string> names;
+  for (const std::string& m : merged) names.insert(cookieName(m));
+  for (std::string& item : cookieItems(sent))
+    if (names.insert(cookieName(item)).second) merged.push_back(std::move(item));
   std::string joined;
   for (const std::string& m : merged)
     if (m.size() < 8 || m.compare(m.size() - 8, 8, "=deleted") != 0) joined += m + "; ";
   eraseLast(joined, 2);
   std::vector<std::string> kept;
-  for (std::string& item : split(joined, "; ")) {
-    bool seen = false;
-    for (const std::string& k : kept) seen = seen || k == item;
-    if (!seen) kept.push_back(std::move(item));
-  }
+  std::unordered_set<std::string> seen;
+  for (std::string& item : split(joined, "; "))
+    if (seen.insert(item).second) kept.push_back(std::move(item));
   std::string out;
   for (size_t i = 0; i < kept.size(); ++i) out += (i ? "; " : "") + kept[i];
   return out;

@@ -111,6 +111,8 @@ TEST(HttpCookies, Merge) {
       {"a = 1 ;\xE3\x80\x80" "b=2", "", "a=1; b=2"},  // ASCII and full-width spaces go (UTF-8 text)
       {"a=1; b=2", "a=deleted", "b=2"},
       {"flag; a=1", "flag", "flag; a=1"},
+      {"a=1; a=2", "", "a=1"},                 // the first sent value of a name wins
+      {"b=9", "b=1; x=1; b=2", "b=1; x=1; b=2"},  // received ones all stay
   };
   for (const auto& c : cases) {
 #ifdef _WIN32
