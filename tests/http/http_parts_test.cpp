@@ -102,6 +102,7 @@ TEST(HttpCookies, SetCookieCollection) {
 }
 
 TEST(HttpCookies, Merge) {
+  // clang-format off
   const struct { const char* sent; const char* received; const char* merged; } cases[] = {
       {"a=1; b=2", "b=3; c=deleted", "b=3; a=1"},
       {"a=1", "", "a=1"},
@@ -111,9 +112,10 @@ TEST(HttpCookies, Merge) {
       {"a = 1 ;\xE3\x80\x80" "b=2", "", "a=1; b=2"},  // ASCII and full-width spaces go (UTF-8 text)
       {"a=1; b=2", "a=deleted", "b=2"},
       {"flag; a=1", "flag", "flag; a=1"},
-      {"a=1; a=2", "", "a=1"},                 // the first sent value of a name wins
+      {"a=1; a=2", "", "a=1"},                    // the first sent value of a name wins
       {"b=9", "b=1; x=1; b=2", "b=1; x=1; b=2"},  // received ones all stay
   };
+  // clang-format on
   for (const auto& c : cases) {
 #ifdef _WIN32
     if (std::string(c.sent).find('\xE3') != std::string::npos) continue;  // UTF-8 bytes, not this code page
