@@ -1,7 +1,8 @@
 // Fuzzes JsonMap: any text parses or is refused, and a parsed map written out is JSON that
 // reads back with the same values. Keys are written as they stand (the program writes only
-// plain names), so a map whose keys alone already make bad JSON, or read back as other keys
-// (a key holding an escape such as \u0037 reads back as "7"), is not checked further.
+// plain names), so a map whose keys alone already make bad JSON, or do not read back as
+// themselves (a key holding an escape such as \u0037 reads back as "7"; a member is read by
+// its dotted path, so "x-1" reads da.x - 1), is not checked further.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -32,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string json = map.stringify();
   JsonMap again;
   if (isJsonText(json) && again.parse(json) && values(again) == values(map)) return 0;
-  // The keys' own fault when they alone, with blank values, make bad JSON or read back as
-  // fewer keys; any other failure is a finding.
+  // The keys' own fault when they alone, with blank values, make bad JSON or do not read
+  // back as the same blank values; any other failure is a finding.
   JsonMap blank = map;
   for (int i = 1; i <= blank.count(); ++i) blank.indexSet(i, "");
   const std::string keysOnly = blank.stringify();
   JsonMap keysAgain;
-  if (isJsonText(keysOnly) && keysAgain.parse(keysOnly) && keysAgain.count() == map.count()) abort();
+  if (isJsonText(keysOnly) && keysAgain.parse(keysOnly) && values(keysAgain) == values(blank)) abort();
   return 0;
 }
