@@ -6,7 +6,7 @@
 // an engine stays "clean" while everything evaluated in it was a JSON text, a read of the
 // value, a literal written to one of its own members, which leave nothing behind but the
 // value and a few helper variables, or a text that did not compile, of which nothing ran.
-// (Fuzzed and mistyped texts mostly do not compile: they cost no new engine.) A clean engine
+// (Duktape tells a text that did not compile; the Script Control cannot.) A clean engine
 // whose last user is gone goes to a per-thread pool and is reset (value and helpers) when
 // taken again; any other engine is destroyed.
 #include "common/script_json.h"
