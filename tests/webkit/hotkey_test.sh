@@ -42,8 +42,13 @@ check "hotkey again: shown" "IsViewable" "$(waitmap IsViewable)"
 check "hotkey again: the active window" "yes" "$(active)"
 waitfor "$out" "REPORT hotkey 1"
 check "hotkey again: the search box has the focus" "search true" "$(report "$out" 'hotkey 1')"
-sleep 0.3  # on a loaded machine the web process takes the window's focus a moment later
-xdotool type --delay 100 vt
+# On a loaded machine the web process takes the window's focus a moment later, and a key
+# pressed before that is lost: the first key is pressed until the box has it.
+for _ in 1 2 3 4 5; do
+  xdotool type v
+  waitfor "$out" "REPORT typed v" 2 && break
+done
+xdotool type t
 waitfor "$out" "REPORT typed vt"
 check "hotkey again: typing goes to the search box" "1" "$(count "$out" 'typed vt')"
 xdotool key Escape
