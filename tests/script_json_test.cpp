@@ -82,6 +82,30 @@ TEST(ScriptJson, CountTypeOfAndText) {
   EXPECT_FALSE(j.has("z"));
 }
 
+// A clean engine reads a member in fewer evaluations than one that ran code; both must read
+// the same texts.
+TEST(ScriptJson, MembersReadTheSameInCleanAndUsedEngines) {
+  const char* json =
+      "{\"s\":\"\u4e2d\u6587\\\\|\",\"e\":\"\",\"q\":\"=x'\\\"\",\"num\":\"12\",\"n\":2.5,\"m\":-0,"
+      "\"big\":1e21,\"t\":true,\"f\":false,\"z\":null,\"o\":{\"a\":1},\"a\":[1,\"x\"],\"if\":\"kw\","
+      "\"$d\":\"dollar\",\"_u\":7,\"x-1\":\"dash\",\"1a\":\"digit\"}";
+  ScriptJson clean, used;
+  ASSERT_TRUE(clean.parse(json));
+  ASSERT_TRUE(used.parse(json));
+  used.setExpr("extra", "1+1");  // ran code: this engine reads member by member
+  std::vector<std::string> keys;
+  clean.keys(keys, "");
+  keys.insert(keys.end(), {"missing", "o.a", "a[0]", "a[1]", "[0]", "2x", "o..a", ""});
+  for (const std::string& key : keys) EXPECT_EQ(clean.getText(key, false), used.getText(key, false)) << key;
+  // clang-format off
+  const struct { const char* key; const char* text; } texts[] = {
+      {"s", "中文\\|"}, {"e", ""}, {"q", "=x'\""}, {"num", "12"}, {"n", "2.5"}, {"big", "1e+021"},
+      {"z", ""}, {"_u", "7"}, {"$d", "dollar"}, {"missing", ""}, {"a[0]", "1"}, {"a[1]", "x"}, {"[0]", ""},
+  };
+  // clang-format on
+  for (const auto& t : texts) EXPECT_EQ(clean.getText(t.key, false), t.text) << t.key;
+}
+
 TEST(ScriptJson, BracketPathsReadWithoutADotButNeverAsNumbers) {
   ScriptJson j;
   ASSERT_TRUE(j.parse("[2.5,'x']"));

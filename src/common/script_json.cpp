@@ -171,6 +171,18 @@ std::string ScriptJson::getText(const std::string& path, bool asJson) {
   std::string r = dottedUnlessBracket(path);
   if (asJson) return evalText("JSON.stringify(" + r + ")");
   if (!engine_) return {};
+  // In a clean engine the value is plain data and a path of names, digits, dots and brackets
+  // can only read it, so what typeOf and the read below find may be found in one evaluation:
+  // a string member, the common case, costs one in place of three, and no member is written
+  // out as JSON only to tell an array from an object.
+  if (engine_->clean && (path.empty() || readOnlyPath(path))) {
+    if (!path.empty() && path[0] == '[') return evalText(r);  // typeOf's dotted form of it never compiles
+    std::string v = dottedOrRoot(path);
+    std::string read = evalText(v + "==null?'':typeof (" + v + ")=='string'?'='+" + v + ":typeof (" + v + ")");
+    if (!path.empty() && !read.empty() && read[0] == '=') return read.substr(1);
+    if (read == "number") return numberText(getNumber(path));
+    return evalText(r);
+  }
   if (typeOf(path) == JsonType::Number) return numberText(getNumber(path));
   return evalText(r);
 }
