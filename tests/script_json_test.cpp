@@ -106,6 +106,35 @@ TEST(ScriptJson, MembersReadTheSameInCleanAndUsedEngines) {
   for (const auto& t : texts) EXPECT_EQ(clean.getText(t.key, false), t.text) << t.key;
 }
 
+#ifndef _WIN32
+// Texts cross into the engine and back as UTF-8 (CESU-8 inside): characters outside the BMP
+// survive, bytes that are no UTF-8 and surrogates without their pair become U+FFFD.
+TEST(ScriptJson, Utf8TextsCrossTheEngine) {
+  // clang-format off
+  const struct { const char* in; const char* out; } cases[] = {
+      {"中文", "中文"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                        // outside the BMP
+      {"\\ud83d\\ude00", "\xF0\x9F\x98\x80"},                          // a pair written as escapes
+      {"\xED\xA0\xBD\xED\xB8\x80", "\xF0\x9F\x98\x80"},              // a pair encoded apart
+      {"a\xED\xA0\x80" "b", "a\xEF\xBF\xBD" "b"},                           // a surrogate on its own
+      {"\\udc00", "\xEF\xBF\xBD"},
+      {"\xFF\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},     // no UTF-8, overlong
+      {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xE4\xB8", "\xEF\xBF\xBD\xEF\xBF\xBD"},                          // cut short
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    ScriptJson j;
+    ASSERT_TRUE(j.parse(std::string("{\"s\":\"") + c.in + "\"}")) << c.in;
+    EXPECT_EQ(j.getText("s", false), c.out) << c.in;
+    EXPECT_EQ(j.getText("[\"s\"]", false), c.out) << c.in;  // the same text through a read that is no plain name
+  }
+  ScriptJson pair;
+  ASSERT_TRUE(pair.parse("{\"s\":\"\xF0\x9F\x98\x80\"}"));
+  EXPECT_EQ(pair.getText("s.length", false), "2");  // two UTF-16 units, as script sees them
+}
+#endif
+
 TEST(ScriptJson, BracketPathsReadWithoutADotButNeverAsNumbers) {
   ScriptJson j;
   ASSERT_TRUE(j.parse("[2.5,'x']"));

@@ -21,15 +21,32 @@ struct ScriptEngine::Impl {
 
 namespace {
 
-bool isAscii(const std::string& s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
+// True when the text is well-formed and all in the BMP, so its UTF-8 and CESU-8 forms are the
+// same bytes and converting it would change none. An encoded surrogate on its own passes
+// only going in: the decoder takes it as the unit it stands for, while coming out it would be
+// joined with its pair or replaced.
+bool sameInBothForms(const std::string& s, bool surrogatesPass) {
+  for (size_t i = 0, n = s.size(); i < n;) {
+    unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int len = c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : 0;
+    if (len == 0 || i + len > n) return false;
+    for (int k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    unsigned char t = s[i + 1];
+    if (c == 0xE0 && t < 0xA0) return false;                      // overlong
+    if (c == 0xED && t >= 0xA0 && !surrogatesPass) return false;  // a surrogate on its own
+    i += len;
+  }
   return true;
 }
 
 // Valid or not, UTF-8 in; CESU-8 out, one 1-3 byte sequence per UTF-16 unit.
 std::string toCesu8(const std::string& utf8) {
-  if (isAscii(utf8)) return utf8;
+  if (sameInBothForms(utf8, true)) return utf8;
   std::u16string u = text::toUtf16(utf8, text::CodePage::Utf8);
   std::string out;
   out.reserve(utf8.size() + 8);
@@ -50,7 +67,7 @@ std::string toCesu8(const std::string& utf8) {
 
 std::string fromCesu8(const char* s, size_t n) {
   std::string raw(s, n);
-  if (isAscii(raw)) return raw;
+  if (sameInBothForms(raw, false)) return raw;
   return text::fromUtf16(text::toUtf16(raw, text::CodePage::Utf8), text::CodePage::Utf8);
 }
 
