@@ -155,6 +155,24 @@ TEST(ScriptJson, SetForms) {
   EXPECT_EQ(j.stringify(), "{}");
 }
 
+// A text that does not compile fails alike every time and in every engine, and leaves each
+// engine as it was.
+TEST(ScriptJson, TextsThatDoNotCompileFailAlikeEveryTime) {
+  for (int engine = 0; engine < 3; ++engine) {
+    ScriptJson j;
+    ASSERT_TRUE(j.parse("{\"a\":\"plain\",\"n\":[1,2]}"));
+    for (int time = 0; time < 3; ++time) {
+      j.set("a", "it's", false);
+      EXPECT_EQ(j.getText("a b", false), "");
+      EXPECT_EQ(j.getNumber("n +"), 0);
+      EXPECT_FALSE(j.has("n +"));
+      EXPECT_EQ(j.count("n +"), 0);
+    }
+    EXPECT_EQ(j.stringify(), "{\"a\":\"plain\",\"n\":[1,2]}");
+    EXPECT_EQ(j.count("n"), 2);
+  }
+}
+
 TEST(ScriptJson, ArraysPushRemoveAndReset) {
   ScriptJson j;
   j.push("a", "list", false);

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/text.h"
 
@@ -86,6 +87,12 @@ duk_ret_t coerceToText(duk_context* ctx, void*) {
 constexpr size_t cacheTextLimit = 256;   // longer texts are data, not the operations' scripts
 constexpr int cacheEntryLimit = 1024;
 
+// Short texts that did not compile, for every engine of this thread: whether a text compiles
+// depends on the text alone, and a failed compile costs as much as a good one and unwinds
+// besides. Mistyped and fuzzed texts are often read several times.
+thread_local std::unordered_set<std::string> uncompiled;
+constexpr size_t uncompiledLimit = 4096;
+
 void resetCache(ScriptEngine::Impl* impl) {
   duk_push_heap_stash(impl->ctx);
   duk_push_bare_object(impl->ctx);
@@ -105,8 +112,15 @@ bool compile(ScriptEngine::Impl* impl, const std::string& src) {
   duk_remove(ctx, -2);                                   // [cache]
   if (!duk_get_prop_lstring(ctx, -1, src.data(), src.size())) {
     duk_pop(ctx);
+    if (uncompiled.count(src)) {
+      duk_pop(ctx);
+      duk_push_undefined(ctx);  // in place of the error: no caller reads it
+      return false;
+    }
     if (duk_pcompile_lstring(ctx, DUK_COMPILE_EVAL, src.data(), src.size()) != 0) {
       duk_remove(ctx, -2);                               // [error]
+      if (uncompiled.size() >= uncompiledLimit) uncompiled.clear();
+      uncompiled.insert(src);
       return false;
     }
     duk_dup(ctx, -1);
