@@ -1,9 +1,9 @@
 // Fuzzes JsonMap: any text parses or is refused, and a parsed map written out is JSON that
-// reads back with the same values (an object or array text is written nested, as replies
-// need, so it is left out of the comparison). Keys are written as they stand (the program writes only
-// plain names), so a map whose keys alone already make bad JSON, or do not read back as
-// themselves (a key holding an escape such as \u0037 reads back as "7"; a member is read by
-// its dotted path, so "x-1" reads da.x - 1), is not checked further.
+// reads back with the same values (a value written nested, as replies need, is left out of
+// the comparison). Keys are written as they stand (the program writes only plain names), so
+// a map whose keys alone already make bad JSON, or do not read back as themselves (a key
+// holding an escape such as \u0037 reads back as "7"; a member is read by its dotted path,
+// so "x-1" reads da.x - 1), is not checked further.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -24,14 +24,6 @@ std::vector<std::string> values(const JsonMap& map) {
   return out;
 }
 
-// A value that is an object or array text is written as it stands, nested, and so reads back
-// as the object it wrote; the round trip is checked with such values left blank.
-bool writtenNested(const std::string& value) {
-  return !value.empty() &&
-         ((value.front() == '{' && value.back() == '}') || (value.front() == '[' && value.back() == ']')) &&
-         isJsonText(value);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!parsed.parse(text)) return 0;
   const std::string written = parsed.stringify();
   JsonMap map = parsed;
+  // A value written nested reads back as the object it wrote: the round trip is checked with
+  // such values left blank.
   for (int i = 1; i <= map.count(); ++i)
-    if (writtenNested(map.indexGet(i))) map.indexSet(i, "");
+    if (JsonMap::writtenNested(map.indexGet(i))) map.indexSet(i, "");
   const std::string json = map.stringify();
   JsonMap again;
   if (isJsonText(written) && isJsonText(json) && again.parse(json) && values(again) == values(map)) return 0;

@@ -42,9 +42,7 @@ int JsonMap::find(const std::string& key) const {
   return 0;
 }
 
-// An object or array value goes in as it stands; a text that only looks like one ("[x]", a
-// name in brackets) is written as a string, or the whole map would be no JSON.
-static bool isRawJson(const std::string& v) {
+bool JsonMap::writtenNested(const std::string& v) {
   return !v.empty() && ((v.front() == '{' && v.back() == '}') || (v.front() == '[' && v.back() == ']')) &&
          isJsonText(v);
 }
@@ -59,7 +57,7 @@ std::string JsonMap::stringify() const {
     const auto& [key, value] = pairs_[i];
     if (i > 0) out += ',';
     out += '"' + key + "\":";
-    if (isRawJson(value))
+    if (writtenNested(value))
       out += value;
     else
       out += '"' + escapeUnicode(value) + '"';

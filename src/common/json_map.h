@@ -18,6 +18,10 @@ public:
   std::string stringify() const;
   bool parse(const std::string& text);
 
+  // An object or array value goes in as it stands, nested; a text that only looks like one
+  // ("[x]", a name in brackets) is written as a string, or the whole map would be no JSON.
+  static bool writtenNested(const std::string& value);
+
 private:
   std::vector<std::pair<std::string, std::string>> pairs_;
 };

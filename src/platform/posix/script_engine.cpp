@@ -22,11 +22,10 @@ struct ScriptEngine::Impl {
 
 namespace {
 
-// True when the text is well-formed and all in the BMP, so its UTF-8 and CESU-8 forms are the
-// same bytes and converting it would change none. An encoded surrogate on its own passes
-// only going in: the decoder takes it as the unit it stands for, while coming out it would be
-// joined with its pair or replaced.
-bool sameInBothForms(const std::string& s, bool surrogatesPass) {
+// True when the text is well-formed UTF-8 of characters in the BMP (an encoded surrogate
+// counts as the unit it stands for, as the decoder takes it): its CESU-8 form is the same
+// bytes.
+bool cesuAsItIs(const std::string& s) {
   for (size_t i = 0, n = s.size(); i < n;) {
     unsigned char c = s[i];
     if (c < 0x80) {
@@ -37,9 +36,7 @@ bool sameInBothForms(const std::string& s, bool surrogatesPass) {
     if (len == 0 || i + len > n) return false;
     for (int k = 1; k < len; ++k)
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    unsigned char t = s[i + 1];
-    if (c == 0xE0 && t < 0xA0) return false;                      // overlong
-    if (c == 0xED && t >= 0xA0 && !surrogatesPass) return false;  // a surrogate on its own
+    if (c == 0xE0 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return false;  // overlong
     i += len;
   }
   return true;
@@ -47,7 +44,7 @@ bool sameInBothForms(const std::string& s, bool surrogatesPass) {
 
 // Valid or not, UTF-8 in; CESU-8 out, one 1-3 byte sequence per UTF-16 unit.
 std::string toCesu8(const std::string& utf8) {
-  if (sameInBothForms(utf8, true)) return utf8;
+  if (cesuAsItIs(utf8)) return utf8;
   std::u16string u = text::toUtf16(utf8, text::CodePage::Utf8);
   std::string out;
   out.reserve(utf8.size() + 8);
@@ -66,10 +63,10 @@ std::string toCesu8(const std::string& utf8) {
   return out;
 }
 
+// The decoder takes encoded surrogates as the units they stand for; the system code page is
+// UTF-8 here, and a text that is so already comes back unchanged without a trip through UTF-16.
 std::string fromCesu8(const char* s, size_t n) {
-  std::string raw(s, n);
-  if (sameInBothForms(raw, false)) return raw;
-  return text::fromUtf16(text::toUtf16(raw, text::CodePage::Utf8), text::CodePage::Utf8);
+  return text::convert(std::string_view(s, n), text::CodePage::Utf8, text::CodePage::System);
 }
 
 // ToNumber and ToString of an object run its valueOf or toString, which may throw: outside a
