@@ -98,4 +98,12 @@ TEST(JsonSyntax, AcceptsOnlyJsonTexts) {
   for (const char* bad : {"", "{a:1}", "{'a':1}", "[1,]", "{\"a\":1,}", "01", "1.", "-", "\"\\x\"",
                           "\"a\nb\"", "[1] [2]", "(1)", "{\"a\":f()}", "nul", "[[[[[["})
     EXPECT_FALSE(isJsonText(bad)) << bad;
+  // Script string literals may hold control characters as they stand; nothing else is let in.
+  using namespace std::string_view_literals;
+  for (std::string_view literal : {"{\"a\tb\":\"\x01\x1f\"}"sv, "[\"\0\"]"sv, "\"a\nb\""sv, "[\"\x81\x1b\"]"sv}) {
+    EXPECT_TRUE(isLiteralText(literal)) << literal;
+    EXPECT_FALSE(isJsonText(literal)) << literal;
+  }
+  for (const char* bad : {"{a:1}", "[1,]", "[\"\x01\",f()]", "\"\\x\"", "{\"a\":\"\t\"}}"})
+    EXPECT_FALSE(isLiteralText(bad)) << bad;
 }

@@ -245,6 +245,8 @@ TEST(ScriptJson, ReusedEnginesLookFresh) {
       [](ScriptJson& j) { j.push("(da2=1)", "list", true); },
       [](ScriptJson& j) { j.push("a", "constructor.prototype.leak", false); },
       [](ScriptJson& j) { j.parse("(da2=1,eval('{'))"); },
+      [](ScriptJson& j) { j.parse("{\"a\":\"\t\",\"b\":(da2=1)}"); },
+      [](ScriptJson& j) { j.parse("\"da2=1\t\""); },
       [](ScriptJson& j) { j.getText("x,da2=1", false); },
       [](ScriptJson& j) { j.has("x,da2=1"); },
   };

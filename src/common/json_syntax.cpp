@@ -15,6 +15,7 @@ struct Checker {
   std::string_view s;
   size_t i = 0;
   int depth = 0;
+  bool rawControls = false;  // control characters allowed inside strings
 
   void space() {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
@@ -38,7 +39,7 @@ struct Checker {
     while (i < s.size()) {
       unsigned char c = s[i++];
       if (c == '"') return true;
-      if (c < 0x20) return false;
+      if (c < 0x20 && !rawControls) return false;
       // Trail bytes of double-byte code pages are 0x40 and above: a lead byte before a quote
       // or a control byte stands alone and does not swallow it.
       if (text::isLeadByte(c) && i < s.size() && static_cast<unsigned char>(s[i]) >= 0x40) {
@@ -100,9 +101,14 @@ struct Checker {
   }
 };
 
-}  // namespace
-
-bool isJsonText(std::string_view text) {
+bool whole(std::string_view text, bool rawControls) {
   Checker c{text};
+  c.rawControls = rawControls;
   return c.value() && c.i == text.size();
 }
+
+}  // namespace
+
+bool isJsonText(std::string_view text) { return whole(text, false); }
+
+bool isLiteralText(std::string_view text) { return whole(text, true); }

@@ -48,10 +48,11 @@ bool ownMember(const std::string& path) {
 bool quotedLiteral(const std::string& value) { return value.find('\'') == std::string::npos; }
 
 // eval() of anything but a string hands back its argument: a JSON object, array, number or
-// literal runs no code. A JSON string would be run as script.
+// literal runs no code, nor does one whose strings hold control characters as they stand. A
+// string would be run as script.
 bool evalLiteral(const std::string& text) {
   size_t first = text.find_first_not_of(" \t\r\n");
-  return isJsonText(text) && first != std::string::npos && text[first] != '"';
+  return isLiteralText(text) && first != std::string::npos && text[first] != '"';
 }
 
 }  // namespace
