@@ -249,6 +249,10 @@ TEST(ScriptJson, ReusedEnginesLookFresh) {
       [](ScriptJson& j) { j.parse("\"da2=1\t\""); },
       [](ScriptJson& j) { j.getText("x,da2=1", false); },
       [](ScriptJson& j) { j.has("x,da2=1"); },
+      [](ScriptJson& j) { j.getText("x,this.da2|=1", false); },
+      [](ScriptJson& j) { j.getNumber("x,this.da2>>>=1"); },
+      [](ScriptJson& j) { j.count("x;this.da2++"); },
+      [](ScriptJson& j) { j.has("x;this.da2\n++this.da2"); },
   };
   for (Use use : uses) {
     { ScriptJson dirty; use(dirty); }

@@ -13,6 +13,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <set>
+#include <string_view>
 
 #include "common/json_syntax.h"
 #include "common/numbers.h"
@@ -30,9 +32,56 @@ constexpr size_t poolLimit = 4;
 thread_local std::vector<std::unique_ptr<ScriptEngine>> pool;
 
 // Paths made only of names, digits, dots and brackets can only read members.
-bool readOnlyPath(const std::string& path) {
+bool plainPath(const std::string& path) {
   for (unsigned char c : path)
     if (!(std::isalnum(c) || c == '_' || c == '$' || c == '.' || c == '[' || c == ']')) return false;
+  return true;
+}
+
+bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'; }
+
+// A path is read as an expression (a key "x-1" reads da.x - 1). In a clean engine the values
+// are plain data and the built-in objects are as made, so an expression that assigns,
+// declares, deletes, calls or constructs nothing can only read: what a conversion runs is
+// built in. It is checked token by token as the engine's lexer takes ASCII, longest match
+// first. A byte of 0x80 or above ends a word: in a double-byte code page it may lead a
+// character whose trail byte is ASCII, and the engine then sees fewer tokens, never more.
+// Quotes, slashes (comments, regular expressions) and backslashes are refused, not lexed.
+bool readsOnly(const std::string& path) {
+  static const std::set<std::string_view> refusedWords = {
+      "break",  "case",   "catch",   "class",   "const",     "continue",  "debugger", "default",
+      "delete", "do",     "else",    "enum",    "export",    "extends",   "finally",  "for",
+      "function", "if",   "import",  "let",     "new",       "return",    "static",   "super",
+      "switch", "throw",  "try",     "var",     "while",     "with",      "yield",    "implements",
+      "interface", "package", "private", "protected", "public", "await"};
+  // Every punctuator the engine has but assignments, ++, --, brackets that call or open a
+  // block, and the slash; longest first.
+  static const std::string_view readers[] = {"===", "!==", ">>>", "<=", ">=", "==", "!=", "<<", ">>", "&&", "||",
+                                             "[",   "]",   ".",   ";",  ",",  "<",  ">",  "+",  "-",  "*",  "%",
+                                             "&",   "|",   "^",   "!",  "~",  "?",  ":"};
+  const std::string_view text(path);
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = text[i];
+    if (c >= 0x80 || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+    } else if (wordChar(c)) {
+      size_t end = i;
+      while (end < text.size() && wordChar(text[end])) ++end;
+      if (refusedWords.count(text.substr(i, end - i))) return false;
+      i = end;
+    } else {
+      const std::string_view rest = text.substr(i);
+      if (rest.substr(0, 2) == "++" || rest.substr(0, 2) == "--") return false;
+      size_t taken = 0;
+      for (std::string_view token : readers)
+        if (rest.substr(0, token.size()) == token) {
+          taken = token.size();
+          break;
+        }
+      if (taken == 0) return false;
+      i += taken;
+    }
+  }
   return true;
 }
 
@@ -158,17 +207,17 @@ void ScriptJson::setNumber(const std::string& path, double number) {
 }
 
 double ScriptJson::getNumber(const std::string& path) {
-  touch(readOnlyPath(path));
+  touch(readsOnly(path));
   return evalNumber(dotted(path));
 }
 
 std::string ScriptJson::getJson(const std::string& path) {
-  touch(readOnlyPath(path));
+  touch(readsOnly(path));
   return evalText("JSON.stringify(" + dotted(path) + ")");
 }
 
 std::string ScriptJson::getText(const std::string& path, bool asJson) {
-  touch(readOnlyPath(path));
+  touch(readsOnly(path));
   std::string r = dottedUnlessBracket(path);
   if (asJson) return evalText("JSON.stringify(" + r + ")");
   if (!engine_) return {};
@@ -176,7 +225,7 @@ std::string ScriptJson::getText(const std::string& path, bool asJson) {
   // can only read it, so what typeOf and the read below find may be found in one evaluation:
   // a string member, the common case, costs one in place of three, and no member is written
   // out as JSON only to tell an array from an object.
-  if (engine_->clean && (path.empty() || readOnlyPath(path))) {
+  if (engine_->clean && (path.empty() || plainPath(path))) {
     if (!path.empty() && path[0] == '[') return evalText(r);  // typeOf's dotted form of it never compiles
     std::string v = dottedOrRoot(path);
     std::string read = evalText(v + "==null?'':typeof (" + v + ")=='string'?'='+" + v + ":typeof (" + v + ")");
@@ -189,14 +238,14 @@ std::string ScriptJson::getText(const std::string& path, bool asJson) {
 }
 
 ScriptJson ScriptJson::getObject(const std::string& path) {
-  touch(readOnlyPath(path));
+  touch(readsOnly(path));
   ScriptJson o;
   o.parse(evalText("JSON.stringify(" + dottedUnlessBracket(path) + ")"));
   return o;
 }
 
 int ScriptJson::count(const std::string& path) {
-  touch(readOnlyPath(path));
+  touch(readsOnly(path));
   std::string r = path.empty() ? name_ : dottedUnlessBracket(path);
   double n = evalNumber("get__count(" + r + ")");
   return std::isfinite(n) ? int(std::trunc(n)) : 0;
@@ -210,14 +259,14 @@ void ScriptJson::push(const std::string& value, const std::string& path, bool as
 }
 
 ScriptJson ScriptJson::getElementObject(int index, const std::string& path) {
-  touch(readOnlyPath(path));
+  touch(readsOnly(path));
   ScriptJson o;
   o.parse(evalText("JSON.stringify(" + dottedOrRoot(path) + "[" + std::to_string(index) + "])"));
   return o;
 }
 
 std::string ScriptJson::getElementText(int index, const std::string& path, bool asJson) {
-  touch(readOnlyPath(path));
+  touch(readsOnly(path));
   std::string element = dottedOrRoot(path) + "[" + std::to_string(index) + "]";
   return evalText(asJson ? "JSON.stringify(" + element + ")" : element);
 }
@@ -263,12 +312,12 @@ void ScriptJson::setRoot(const std::string& value, bool asExpression) {
 }
 
 bool ScriptJson::has(const std::string& path) {
-  touch(readOnlyPath(path));
+  touch(readsOnly(path));
   return evalBool(dotted(path) + " !=null");
 }
 
 int ScriptJson::keys(std::vector<std::string>& out, const std::string& path) {
-  touch(readOnlyPath(path));
+  touch(readsOnly(path));
   std::string k = evalText("var ary=''; for (var key in " + dottedOrRoot(path) + ") {ary=ary+ key+','; }");
   for (const char* hidden : {"toJSONString,", "parseJSON,"}) {
     std::string h = hidden;
@@ -284,7 +333,7 @@ int ScriptJson::keys(std::vector<std::string>& out, const std::string& path) {
 }
 
 int ScriptJson::typeOf(const std::string& path) {
-  touch(readOnlyPath(path));
+  touch(readsOnly(path));
   std::string r = dottedOrRoot(path);
   if (evalBool(r + "==null")) return JsonType::Null;
   std::string t = evalText("typeof (" + r + ")");
