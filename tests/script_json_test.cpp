@@ -291,4 +291,10 @@ TEST(ScriptJson, MembersThatThrowWhenReadGiveEmptyResults) {
     EXPECT_EQ(g.getText("n", false), "");
     EXPECT_EQ(g.count("n"), 0);
   }
+  // So do symbols, which have no text or number.
+  ScriptJson y;
+  if (y.parse("{s:Symbol('x')}")) {
+    EXPECT_EQ(y.getText("s", false), "");
+    EXPECT_EQ(y.getNumber("s"), 0);
+  }
 }

@@ -71,7 +71,8 @@ std::string fromCesu8(const char* s, size_t n) {
 
 // ToNumber and ToString of an object run its valueOf or toString, which may throw: outside a
 // protected call that would be fatal to the whole process. They run as safe calls; a failure
-// leaves the error on the stack in place of the value.
+// leaves the error on the stack in place of the value. A value already of the type asked for
+// needs no conversion, and most reads give one (a symbol has no text: it still fails).
 duk_ret_t coerceToNumber(duk_context* ctx, void*) {
   duk_to_number(ctx, -1);
   return 1;
@@ -208,7 +209,8 @@ void ScriptEngine::eval(const std::string& expr) {
 double ScriptEngine::evalNumber(const std::string& expr) {
   double d = 0;
   duk_context* ctx = impl_->ctx;
-  if (evalTop(impl_, expr) && duk_safe_call(ctx, coerceToNumber, nullptr, 1, 1) == 0) d = duk_get_number(ctx, -1);
+  if (evalTop(impl_, expr) && (duk_is_number(ctx, -1) || duk_safe_call(ctx, coerceToNumber, nullptr, 1, 1) == 0))
+    d = duk_get_number(ctx, -1);
   duk_pop(ctx);
   return d;
 }
@@ -224,7 +226,7 @@ std::string ScriptEngine::evalText(const std::string& expr) {
   std::string out;
   duk_context* ctx = impl_->ctx;
   if (evalTop(impl_, expr) && !duk_is_null_or_undefined(ctx, -1) &&
-      duk_safe_call(ctx, coerceToText, nullptr, 1, 1) == 0) {
+      ((duk_is_string(ctx, -1) && !duk_is_symbol(ctx, -1)) || duk_safe_call(ctx, coerceToText, nullptr, 1, 1) == 0)) {
     duk_size_t n = 0;
     const char* s = duk_get_lstring(ctx, -1, &n);
     out = fromCesu8(s, n);
