@@ -49,16 +49,15 @@ bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$';
 // Quotes, slashes (comments, regular expressions) and backslashes are refused, not lexed.
 bool readsOnly(const std::string& path) {
   static const std::set<std::string_view> refusedWords = {
-      "break",  "case",   "catch",   "class",   "const",     "continue",  "debugger", "default",
-      "delete", "do",     "else",    "enum",    "export",    "extends",   "finally",  "for",
-      "function", "if",   "import",  "let",     "new",       "return",    "static",   "super",
-      "switch", "throw",  "try",     "var",     "while",     "with",      "yield",    "implements",
-      "interface", "package", "private", "protected", "public", "await"};
+      "break", "case",       "catch",     "class",   "const",   "continue",  "debugger", "default", "delete", "do",
+      "else",  "enum",       "export",    "extends", "finally", "for",       "function", "if",      "import", "let",
+      "new",   "return",     "static",    "super",   "switch",  "throw",     "try",      "var",     "while",  "with",
+      "yield", "implements", "interface", "package", "private", "protected", "public",   "await"};
   // Every punctuator the engine has but assignments, ++, --, brackets that call or open a
   // block, and the slash; longest first.
-  static const std::string_view readers[] = {"===", "!==", ">>>", "<=", ">=", "==", "!=", "<<", ">>", "&&", "||",
-                                             "[",   "]",   ".",   ";",  ",",  "<",  ">",  "+",  "-",  "*",  "%",
-                                             "&",   "|",   "^",   "!",  "~",  "?",  ":"};
+  static const std::string_view readers[] = {"===", "!==", ">>>", "<=", ">=", "==", "!=", "<<", ">>", "&&",
+                                             "||",  "[",   "]",   ".",  ";",  ",",  "<",  ">",  "+",  "-",
+                                             "*",   "%",   "&",   "|",  "^",  "!",  "~",  "?",  ":"};
   const std::string_view text(path);
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = text[i];
