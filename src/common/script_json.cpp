@@ -48,6 +48,7 @@ bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$';
 // character whose trail byte is ASCII, and the engine then sees fewer tokens, never more.
 // Quotes, slashes (comments, regular expressions) and backslashes are refused, not lexed.
 bool readsOnly(const std::string& path) {
+  if (plainPath(path)) return true;  // the common case, and reserved words there are member names
   static const std::set<std::string_view> refusedWords = {
       "break", "case",       "catch",     "class",   "const",   "continue",  "debugger", "default", "delete", "do",
       "else",  "enum",       "export",    "extends", "finally", "for",       "function", "if",      "import", "let",
