@@ -31,14 +31,14 @@ constexpr size_t poolLimit = 4;
 // Clean engines of this thread, ready for reuse. An engine belongs to its thread.
 thread_local std::vector<std::unique_ptr<ScriptEngine>> pool;
 
+bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'; }
+
 // Paths made only of names, digits, dots and brackets can only read members.
 bool plainPath(const std::string& path) {
   for (unsigned char c : path)
-    if (!(std::isalnum(c) || c == '_' || c == '$' || c == '.' || c == '[' || c == ']')) return false;
+    if (!(wordChar(c) || c == '.' || c == '[' || c == ']')) return false;
   return true;
 }
-
-bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'; }
 
 // A path is read as an expression (a key "x-1" reads da.x - 1). In a clean engine the values
 // are plain data and the built-in objects are as made, so an expression that assigns,
@@ -89,7 +89,7 @@ bool readsOnly(const std::string& path) {
 bool ownMember(const std::string& path) {
   if (path.empty() || std::isdigit(static_cast<unsigned char>(path[0]))) return false;
   for (unsigned char c : path)
-    if (!(std::isalnum(c) || c == '_' || c == '$')) return false;
+    if (!wordChar(c)) return false;
   return true;
 }
 
