@@ -56,6 +56,23 @@ void logLine(const std::string& line) {
 
 std::string num(long long n) { return std::to_string(n); }
 
+std::string jsString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
+
 std::string quoted(const char* s) { return s ? "\"" + systemToUtf8(s) + "\"" : "null"; }
 
 #ifdef _WIN32

@@ -21,6 +21,8 @@
 void logLine(const std::string& line);
 std::string num(long long n);
 std::string quoted(const char* s);  // "text" in UTF-8, or null
+// A script's string literal of `s`: quoted, with quotes, backslashes and control bytes escaped.
+std::string jsString(const std::string& s);
 
 // System code page <-> UTF-8 (the same on linux).
 std::string systemToUtf8(const std::string& s);

@@ -1,42 +1,14 @@
-// WebKitGTK host library, part 1: the state every export shares and the exports that need no
-// view. It holds the handle table with reference counts and raises the program's event
-// operations (the class tables, the handler and the page calls are kept in ../common), then
-// the exports in groups: references, start-up, the command line, requests, script results. The view side lives in
-// webkit_view.cpp.
+// WebKitGTK host library, part 1: start-up. The data and cache folders of the settings record,
+// and a web process started early. The exports that need no view are ../common/host_objects.cpp;
+// the view side lives in webkit_view.cpp.
 #include "webkit_host.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
-
 #include <glib.h>
-
-using host::Handle;
 
 namespace wk {
 namespace {
 
-std::map<Handle, Object> objects;
-Handle lastHandle = 0;
-
-// Operation `n` of the program's handler (../common keeps the handler).
-template <class F>
-F operation(int n) {
-  return host::eventOperation<F>(eventHandler(), n);
-}
-
-Handle commandLineHandle = 0;
 std::string dataDir, cacheDir;
-
-Handle nextHandle() {
-  // Skip 0 (no object) and any id still in use after a wrap-around.
-  do {
-    lastHandle = lastHandle == INT32_MAX ? 1 : lastHandle + 1;
-  } while (objects.count(lastHandle) || isPageCall(lastHandle));
-  return lastHandle;
-}
 
 std::string absolutePath(const char* path) {
   if (!path || !*path) return {};
@@ -44,114 +16,14 @@ std::string absolutePath(const char* path) {
   return full;
 }
 
-std::string stripDashes(const char* name) {
-  std::string s = name ? name : "";
-  s.erase(0, s.find_first_not_of('-'));
-  return s;
-}
-
 }  // namespace
-
-// --- shared helpers ---
-
-Handle newObjectHandle() { return nextHandle(); }
-
-Handle newObject(Object o) {
-  Handle h = nextHandle();
-  o.refs = 1;
-  objects[h] = std::move(o);
-  return h;
-}
-
-Object* object(Handle h, int32_t classId) {
-  auto o = objects.find(h);
-  return o == objects.end() || o->second.classId != classId ? nullptr : &o->second;
-}
-
-void addRef(Handle h) {
-  auto o = objects.find(h);
-  if (o != objects.end()) ++o->second.refs;
-}
-
-void release(Handle h) {
-  auto o = objects.find(h);
-  if (o != objects.end() && --o->second.refs <= 0) objects.erase(o);
-}
-
-Wrapper wrapper(int32_t classId, Handle h) { return classTables().object(classId, h); }
-
-Handle commandLine() {
-  if (!commandLineHandle) {
-    Object o;
-    o.classId = host::CommandLineClass;
-    commandLineHandle = newObject(std::move(o));
-  }
-  return commandLineHandle;
-}
-
-bool hasSwitch(const Object* o, const std::string& name) {
-  return o && std::any_of(o->switches.begin(), o->switches.end(), [&](auto& s) { return s.first == name; });
-}
-
-bool hasSwitch(const std::string& name) { return hasSwitch(object(commandLine(), host::CommandLineClass), name); }
-
-// Each raise hands the program an object of its own reference, dropped when the operation
-// returns; a wrapper the program copies takes its own reference through elibAddRef.
-void raiseCommandLineOnce() {
-  static bool raised = false;
-  auto op = operation<host::CommandLineOp>(host::CommandLineOperation);
-  Wrapper w = wrapper(host::CommandLineClass, commandLine());
-  if (raised || !op || !w.table) return;
-  raised = true;
-  addRef(w.handle);
-  op(eventHandler(), &w);
-  release(w.handle);
-}
-
-int32_t raiseBeforeNavigation(Handle browser, Handle frame, Handle request, bool userGesture, bool redirect) {
-  auto op = operation<host::BeforeNavigationOp>(host::BeforeNavigationOperation);
-  Wrapper b = wrapper(host::BrowserClass, browser);
-  Wrapper f = wrapper(host::FrameClass, frame);
-  Wrapper r = wrapper(host::RequestClass, request);
-  if (!op || !r.table) return 0;
-  addRef(browser);
-  addRef(frame);
-  int32_t verdict =
-      op(eventHandler(), b.table ? intptr_t(&b) : 0, f.table ? intptr_t(&f) : 0, &r, userGesture, redirect);
-  release(frame);
-  release(browser);
-  return verdict;
-}
-
-void raiseBrowserCreated(Handle h) {
-  auto op = operation<host::BrowserCreatedOp>(host::BrowserCreatedOperation);
-  Wrapper w = wrapper(host::BrowserClass, h);
-  if (!op || !w.table) return;
-  addRef(h);
-  op(eventHandler(), &w);
-  release(h);
-}
 
 const std::string& dataDirectory() { return dataDir; }
 const std::string& cacheDirectory() { return cacheDir; }
 
 }  // namespace wk
 
-host::Handle newHandle() { return wk::newObjectHandle(); }
-
 using namespace wk;
-
-// --- references (classes and the version: ../common) ---
-
-EXPORT void ELIB_CALL elibAddRef(Handle h, int32_t classId) {
-  logLine("elibAddRef " + num(h) + " " + num(classId));
-  if (object(h, classId)) addRef(h);
-}
-
-EXPORT void ELIB_CALL elibRelease(Handle h, int32_t classId) {
-  logLine("elibRelease " + num(h) + " " + num(classId));
-  if (object(h, classId)) release(h);
-}
 
 // --- start-up ---
 
@@ -168,123 +40,3 @@ EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Setting
   return 1;
 }
 
-// --- the command line: switches are recorded; webkit_view.cpp maps the ones WebKit knows ---
-
-EXPORT int32_t ELIB_CALL elibGetCmdString(Handle h, char* buffer, int32_t capacity) {
-  logLine("elibGetCmdString " + num(h) + " " + num(capacity));
-  Object* o = object(h, host::CommandLineClass);
-  if (!o) return 0;
-  std::string text;
-  for (auto& [name, value] : o->switches)
-    text += (text.empty() ? "--" : " --") + name + (value.empty() ? "" : "=" + value);
-  return host::writeText(text, buffer, capacity);
-}
-
-EXPORT int32_t ELIB_CALL elibHasCmdSwitchs(Handle h) {
-  logLine("elibHasCmdSwitchs " + num(h));
-  Object* o = object(h, host::CommandLineClass);
-  return o && !o->switches.empty();
-}
-
-EXPORT int32_t ELIB_CALL elibHasCmdSwitch(Handle h, const char* name) {
-  logLine("elibHasCmdSwitch " + num(h) + " " + quoted(name));
-  return hasSwitch(object(h, host::CommandLineClass), stripDashes(name));
-}
-
-EXPORT int32_t ELIB_CALL elibGetCmdSwitchValue(Handle h, const char* name, char* buffer, int32_t capacity) {
-  logLine("elibGetCmdSwitchValue " + num(h) + " " + quoted(name) + " " + num(capacity));
-  Object* o = object(h, host::CommandLineClass);
-  if (!o) return 0;
-  std::string key = stripDashes(name), value;
-  for (auto& s : o->switches)
-    if (s.first == key) value = s.second;  // the last one appended wins
-  return host::writeText(value, buffer, capacity);
-}
-
-EXPORT void ELIB_CALL elibAddCmdAppendSwitchWithValue(Handle h, const char* name, const char* value) {
-  logLine("elibAddCmdAppendSwitchWithValue " + num(h) + " " + quoted(name) + " " + quoted(value));
-  Object* o = object(h, host::CommandLineClass);
-  std::string key = stripDashes(name);
-  if (o && !key.empty()) o->switches.emplace_back(key, value ? value : "");
-}
-
-EXPORT void ELIB_CALL elibAddCmdAppendSwitch(Handle h, const char* name) {
-  logLine("elibAddCmdAppendSwitch " + num(h) + " " + quoted(name));
-  Object* o = object(h, host::CommandLineClass);
-  std::string key = stripDashes(name);
-  if (o && !key.empty()) o->switches.emplace_back(key, "");
-}
-
-// --- requests: the host makes them for navigations; the program only reads them ---
-
-EXPORT int32_t ELIB_CALL elibGetRequestURL(Handle h, char* buffer, int32_t capacity) {
-  logLine("elibGetRequestURL " + num(h) + " " + num(capacity));
-  Object* o = object(h, host::RequestClass);
-  return o ? host::writeText(o->url, buffer, capacity) : 0;
-}
-
-EXPORT int32_t ELIB_CALL elibGetRequestMethod(Handle h, char* buffer, int32_t capacity) {
-  logLine("elibGetRequestMethod " + num(h) + " " + num(capacity));
-  Object* o = object(h, host::RequestClass);
-  return o ? host::writeText(o->method, buffer, capacity) : 0;
-}
-
-EXPORT int32_t ELIB_CALL elibGetRequestRefererUrl(Handle h, char* buffer, int32_t capacity) {
-  logLine("elibGetRequestRefererUrl " + num(h) + " " + num(capacity));
-  Object* o = object(h, host::RequestClass);
-  return o ? host::writeText(o->referer, buffer, capacity) : 0;
-}
-
-EXPORT int32_t ELIB_CALL elibGetRequestResourceType(Handle h) {
-  logLine("elibGetRequestResourceType " + num(h));
-  return 0;  // every request the host makes is a navigation
-}
-
-EXPORT int32_t ELIB_CALL elibGetRequestHeader(Handle h, char* buffer, int32_t capacity) {
-  logLine("elibGetRequestHeader " + num(h) + " " + num(capacity));
-  return 0;
-}
-
-EXPORT void ELIB_CALL elibSetRequestHeader(Handle h, const char* name, const char* value) {
-  logLine("elibSetRequestHeader " + num(h) + " " + quoted(name) + " " + quoted(value));
-}
-
-EXPORT int32_t ELIB_CALL elibGetRequestPostData(Handle h, unsigned char* buffer, int32_t capacity) {
-  logLine("elibGetRequestPostData " + num(h) + " " + num(capacity));
-  return 0;
-}
-
-// Requests made by the program would only feed elibLoadRequest, which this host does not do.
-EXPORT Handle ELIB_CALL elibCreateRequest(const char* a, const char* b, const char* c, const char* d,
-                                          const unsigned char* bytes) {
-  logLine("elibCreateRequest " + quoted(a) + " " + quoted(b) + " " + quoted(c) + " " + quoted(d));
-  return 0;
-}
-
-EXPORT void ELIB_CALL elibSetRequestReferer(Handle h, const char* referer) {
-  logLine("elibSetRequestReferer " + num(h) + " " + quoted(referer));
-  if (Object* o = object(h, host::RequestClass)) o->referer = referer ? referer : "";
-}
-
-EXPORT void ELIB_CALL elibSetRequestAddress(Handle h, const char* address) {
-  logLine("elibSetRequestAddress " + num(h) + " " + quoted(address));
-  if (Object* o = object(h, host::RequestClass)) o->url = address ? address : "";
-}
-
-EXPORT void ELIB_CALL elibSetRequestPostData(Handle h, const unsigned char* bytes, int32_t length) {
-  logLine("elibSetRequestPostData " + num(h) + " " + num(length));
-}
-
-// --- script results: evaluation with a result would need a nested main loop; none is made ---
-
-EXPORT intptr_t ELIB_CALL elibExecuteJavaScriptEx2(Handle h, const char* script, int32_t kind) {
-  logLine("elibExecuteJavaScriptEx2 " + num(h) + " " + num(kind));
-  return 0;
-}
-
-EXPORT int32_t ELIB_CALL elibGetString(intptr_t string, char* buffer, int32_t capacity) {
-  logLine("elibGetString " + num(capacity));
-  return 0;
-}
-
-EXPORT void ELIB_CALL elibFreeString(intptr_t string) { logLine("elibFreeString"); }

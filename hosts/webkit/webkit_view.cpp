@@ -49,24 +49,7 @@ const Browser* findBrowser(Handle h) {
 // The live view behind a browser or frame handle, or null.
 WebKitWebView* viewOf(Handle h, int32_t classId) {
   Object* o = object(h, classId);
-  return o ? o->view : nullptr;
-}
-
-std::string jsString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += char(c);
-    }
-  }
-  return out + "\"";
+  return o ? static_cast<WebKitWebView*>(o->view) : nullptr;
 }
 
 // Defines each registered function in the page that the web process extension has not
@@ -209,13 +192,6 @@ void onViewDestroyed(GtkWidget* widget, gpointer) {
     release(gone.frame);
     return;
   }
-}
-
-// Writes a handle into a wrapper the program passed; the wrapper owns the new reference.
-void fill(void* target, Handle h) {
-  if (!target || !h) return;
-  static_cast<Wrapper*>(target)->handle = h;
-  addRef(h);
 }
 
 void evaluate(WebKitWebView* view, const char* script) {
@@ -478,16 +454,6 @@ EXPORT void ELIB_CALL elibOpenDevTools(Handle h, int32_t, int32_t) {
   webkit_web_inspector_show(webkit_web_view_get_inspector(v));
 }
 
-// Printing and synthetic mouse input are not offered by this host.
-EXPORT void ELIB_CALL elibPrint(Handle h) { logLine("elibPrint " + num(h)); }
-EXPORT void ELIB_CALL elibMoveTo(Handle h, int32_t, int32_t) { logLine("elibMoveTo " + num(h)); }
-EXPORT void ELIB_CALL elibLeftClick(Handle h, int32_t, int32_t, int32_t) { logLine("elibLeftClick " + num(h)); }
-EXPORT void ELIB_CALL elibRightClick(Handle h, int32_t, int32_t, int32_t) { logLine("elibRightClick " + num(h)); }
-EXPORT void ELIB_CALL elibLeftDown(Handle h, int32_t, int32_t) { logLine("elibLeftDown " + num(h)); }
-EXPORT void ELIB_CALL elibLeftUp(Handle h, int32_t, int32_t) { logLine("elibLeftUp " + num(h)); }
-EXPORT void ELIB_CALL elibRightDown(Handle h, int32_t, int32_t) { logLine("elibRightDown " + num(h)); }
-EXPORT void ELIB_CALL elibRightUp(Handle h, int32_t, int32_t) { logLine("elibRightUp " + num(h)); }
-
 // --- frame ---
 
 EXPORT void ELIB_CALL elibExecuteJavaScript(Handle h, const char* script) {
@@ -518,22 +484,9 @@ EXPORT int32_t ELIB_CALL elibIsMain(Handle h) {
   return viewOf(h, host::FrameClass) ? 1 : 0;
 }
 
-EXPORT int32_t ELIB_CALL elibGetName(Handle h, char* buffer, int32_t capacity) {
-  logLine("elibGetName " + num(h) + " " + num(capacity));
-  return host::writeText("", buffer, capacity);
-}
-
 EXPORT int32_t ELIB_CALL elibGetURL(Handle h, char* buffer, int32_t capacity) {
   logLine("elibGetURL " + num(h) + " " + num(capacity));
   WebKitWebView* v = viewOf(h, host::FrameClass);
   const char* uri = v ? webkit_web_view_get_uri(v) : nullptr;
   return host::writeText(uri ? uri : "", buffer, capacity);
 }
-
-// Source and text would come back through visitors the program does not pass; commands and
-// requests made by the program are not supported.
-EXPORT void ELIB_CALL elibExecuteCmd(Handle h, int32_t command) { logLine("elibExecuteCmd " + num(h)); }
-EXPORT void ELIB_CALL elibViewSource(Handle h) { logLine("elibViewSource " + num(h)); }
-EXPORT void ELIB_CALL elibGetSource(Handle h, int32_t, int32_t) { logLine("elibGetSource " + num(h)); }
-EXPORT void ELIB_CALL elibGetText(Handle h, int32_t, int32_t) { logLine("elibGetText " + num(h)); }
-EXPORT void ELIB_CALL elibLoadRequest(Handle h, intptr_t request) { logLine("elibLoadRequest " + num(h)); }

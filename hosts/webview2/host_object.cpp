@@ -1,0 +1,151 @@
+// The object the page reaches as chrome.webview.hostObjects.sync.vantrell: one method,
+// call(name, text), which runs the program's page function `name` with `text` and returns its
+// result. It carries type information, so that WebView2 calls the method as a method; a
+// runtime that reads the member as a property first gets a function object whose default
+// member makes the same call. Both arrive on the main thread, inside a nested message loop of
+// the runtime's.
+#include "webview2_host.h"
+
+namespace wv2host {
+namespace {
+
+constexpr DISPID callId = 1;
+
+// call's arguments in the order written, named arguments (a "this" the runtime passes along
+// to a function value) left out.
+bool positional(const DISPPARAMS* params, UINT index, std::wstring& out) {
+  if (!params || params->cArgs < params->cNamedArgs || index >= params->cArgs - params->cNamedArgs) return false;
+  VARIANT v;
+  VariantInit(&v);
+  const VARIANT& arg = params->rgvarg[params->cArgs - 1 - index];
+  if (FAILED(VariantChangeType(&v, const_cast<VARIANT*>(&arg), 0, VT_BSTR))) return false;
+  out.assign(v.bstrVal ? v.bstrVal : L"", v.bstrVal ? SysStringLen(v.bstrVal) : 0);
+  VariantClear(&v);
+  return true;
+}
+
+HRESULT makeCall(const DISPPARAMS* params, VARIANT* result) {
+  std::wstring name, text;
+  if (!positional(params, 0, name) || !positional(params, 1, text)) return DISP_E_BADPARAMCOUNT;
+  std::wstring answer;
+  const HRESULT hr = callFromPage(name, text, answer);
+  if (FAILED(hr)) return hr;
+  if (result) {
+    VariantInit(result);
+    result->vt = VT_BSTR;
+    result->bstrVal = SysAllocStringLen(answer.data(), UINT(answer.size()));
+  }
+  return S_OK;
+}
+
+// IUnknown and the type-information part of IDispatch, shared by both objects.
+class Dispatch : public IDispatch {
+public:
+  Dispatch() = default;
+  Dispatch(const Dispatch&) = delete;
+  Dispatch& operator=(const Dispatch&) = delete;
+  virtual ~Dispatch() = default;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (!out) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
+      *out = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    LONG n = InterlockedDecrement(&refs_);
+    if (n == 0) delete this;
+    return ULONG(n);
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = typeInfo() ? 1 : 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    ITypeInfo* info = typeInfo();
+    if (index != 0 || !info) return DISP_E_BADINDEX;
+    info->AddRef();
+    *out = info;
+    return S_OK;
+  }
+
+protected:
+  // The description of call(name, text) as a method returning a text; made once.
+  virtual ITypeInfo* typeInfo() { return nullptr; }
+
+private:
+  LONG refs_ = 1;
+};
+
+// What a runtime gets when it reads `call` as a property: a function whose default member calls.
+class CallFunction final : public Dispatch {
+public:
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
+    for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                   EXCEPINFO*, UINT*) override {
+    if (id != DISPID_VALUE || !(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
+    return makeCall(params, result);
+  }
+};
+
+class HostObject final : public Dispatch {
+public:
+  ~HostObject() override {
+    if (info_) info_->Release();
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (!names || !ids || count == 0) return E_INVALIDARG;
+    HRESULT hr = S_OK;
+    for (UINT i = 0; i < count; ++i) {
+      ids[i] = i == 0 && names[i] && lstrcmpW(names[i], L"call") == 0 ? callId : DISPID_UNKNOWN;
+      if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
+    }
+    return hr;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                   EXCEPINFO*, UINT*) override {
+    if (id != callId) return DISP_E_MEMBERNOTFOUND;
+    const UINT given = params ? params->cArgs - params->cNamedArgs : 0;
+    if ((flags & DISPATCH_METHOD) && given > 0) return makeCall(params, result);
+    if ((flags & DISPATCH_PROPERTYGET) && given == 0) {
+      if (!result) return E_POINTER;
+      VariantInit(result);
+      result->vt = VT_DISPATCH;
+      result->pdispVal = new CallFunction();
+      return S_OK;
+    }
+    return DISP_E_BADPARAMCOUNT;
+  }
+
+protected:
+  ITypeInfo* typeInfo() override {
+    if (info_) return info_;
+    static PARAMDATA params[2] = {{const_cast<OLECHAR*>(L"name"), VT_BSTR}, {const_cast<OLECHAR*>(L"text"), VT_BSTR}};
+    // The slot is the method's place after IDispatch's seven entries.
+    static METHODDATA method = {const_cast<OLECHAR*>(L"call"), params, callId, 7, CC_STDCALL, 2, DISPATCH_METHOD,
+                                VT_BSTR};
+    static INTERFACEDATA data = {&method, 1};
+    if (FAILED(CreateDispTypeInfo(&data, LOCALE_SYSTEM_DEFAULT, &info_))) info_ = nullptr;
+    return info_;
+  }
+
+private:
+  ITypeInfo* info_ = nullptr;
+};
+
+}  // namespace
+
+com::Ptr<IDispatch> makeHostObject() { return com::Ptr<IDispatch>(new HostObject()); }
+
+}  // namespace wv2host
