@@ -136,7 +136,21 @@ protected:
     static METHODDATA method = {const_cast<OLECHAR*>(L"call"), params, callId, 7, CC_STDCALL, 2, DISPATCH_METHOD,
                                 VT_BSTR};
     static INTERFACEDATA data = {&method, 1};
-    if (FAILED(CreateDispTypeInfo(&data, LOCALE_SYSTEM_DEFAULT, &info_))) info_ = nullptr;
+    ITypeInfo* made = nullptr;
+    if (FAILED(CreateDispTypeInfo(&data, LOCALE_SYSTEM_DEFAULT, &made)) || !made) return nullptr;
+    // What is made may be a class whose one implemented interface holds the method: the
+    // runtime reads the interface's.
+    TYPEATTR* attr = nullptr;
+    HREFTYPE ref = 0;
+    if (SUCCEEDED(made->GetTypeAttr(&attr)) && attr) {
+      const bool isClass = attr->typekind == TKIND_COCLASS;
+      made->ReleaseTypeAttr(attr);
+      if (isClass && SUCCEEDED(made->GetRefTypeOfImplType(0, &ref)) && SUCCEEDED(made->GetRefTypeInfo(ref, &info_))) {
+        made->Release();
+        return info_;
+      }
+    }
+    info_ = made;
     return info_;
   }
 

@@ -43,7 +43,9 @@ struct Handlers {
 
 bool create(const Layout& layout, const Handlers& handlers);
 void setLogo(const Image& image);
-void runLoop();  // until the window is gone
+// Until the window is gone (0), or until the browser host ends the loop with a code of its own
+// (win32: WM_QUIT), which becomes the program's exit code.
+int runLoop();
 
 intptr_t handle();         // the native window (HWND / X11 window id)
 intptr_t browserParent();  // what the browser host is given as the browser's parent

@@ -2,7 +2,8 @@
 // objects, the host library made loadable, the wrapper classes registered, GDI+, then the
 // single-instance check, the paths, the host's initialisation, $call and the main window.
 // No step checks the result of its calls; only a running instance, or a main window that
-// cannot be made, ends the start.
+// cannot be made, ends the start. A browser host that cannot show the page ends the message
+// loop itself, and its code is the program's.
 #include "shell/shell.h"
 
 #include "bridge/dispatch.h"
@@ -52,6 +53,7 @@ int runProgram(int argc, char** argv) {
     instance::showMessage("无法创建主窗口，程序将退出。", "提示");
     return 1;
   }
-  mainwindow::runLoop();
-  return 0;
+  // A host that cannot show the page ends the loop with a code of its own (after telling the
+  // user why): the program ends with it rather than showing its splash for ever.
+  return mainwindow::runLoop();
 }

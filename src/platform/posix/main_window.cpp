@@ -229,11 +229,12 @@ void setLogo(const Image& image) {
   gtk_image_set_from_pixbuf(GTK_IMAGE(state.logo), pixbuf);
 }
 
-void runLoop() {
-  if (!state.window) return;
+int runLoop() {
+  if (!state.window) return 0;
   state.running = true;
   gtk_main();
   state.running = false;
+  return 0;
 }
 
 intptr_t handle() {

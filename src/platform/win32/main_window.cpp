@@ -197,12 +197,13 @@ void setLogo(const Image& image) {
   state.logoBitmap = bitmap;
 }
 
-void runLoop() {
-  MSG msg;
+int runLoop() {
+  MSG msg = {};
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  return msg.message == WM_QUIT ? int(msg.wParam) : 0;
 }
 
 intptr_t handle() { return reinterpret_cast<intptr_t>(state.window); }
