@@ -5,7 +5,10 @@
 #include "../hosts/webview2/file_address.h"
 
 TEST(WebView2FileAddress, EncodesAsChromiumDoes) {
-  const struct { const char* path; const char* address; } cases[] = {
+  const struct {
+    const char* path;
+    const char* address;
+  } cases[] = {
       {"C:\\Users\\x\\notes.txt", "file:///C:/Users/x/notes.txt"},
       {"C:\\x\\C# notes.txt", "file:///C:/x/C%23%20notes.txt"},
       {"C:\\x\\a%b;c?d.txt", "file:///C:/x/a%25b%3Bc%3Fd.txt"},

@@ -144,7 +144,6 @@ void raiseBrowserCreated(Handle h) {
   release(h);
 }
 
-
 }  // namespace hostlib
 
 host::Handle newHandle() { return hostlib::newObjectHandle(); }

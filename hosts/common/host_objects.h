@@ -45,10 +45,10 @@ Wrapper wrapper(int32_t classId, Handle h);
 
 // Event handler operations the host raises (host::EventOperation numbers).
 // Operation 1 runs once, as soon as both the handler and the command line's class are known.
-void raiseCommandLineOnce();                                     // operation 1
+void raiseCommandLineOnce();  // operation 1
 int32_t raiseBeforeNavigation(Handle browser, Handle frame, Handle request, bool userGesture,
-                              bool redirect);                    // operation 3
-void raiseBrowserCreated(Handle browser);                        // operation 10
+                              bool redirect);  // operation 3
+void raiseBrowserCreated(Handle browser);      // operation 10
 
 // Asks operation 3 about a navigation to `url` (UTF-8) of the browser and frame: true when
 // the program cancels it.

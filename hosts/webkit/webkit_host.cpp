@@ -39,4 +39,3 @@ EXPORT int32_t ELIB_CALL elibBasisInterface(int32_t version, const host::Setting
   startWebProcess();
   return 1;
 }
-

@@ -92,8 +92,8 @@ public:
     for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
     return DISP_E_UNKNOWNNAME;
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                   EXCEPINFO*, UINT*) override {
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                                   UINT*) override {
     if (id != DISPID_VALUE || !(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
     return makeCall(params, result);
   }
@@ -113,8 +113,8 @@ public:
     }
     return hr;
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                   EXCEPINFO*, UINT*) override {
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                                   UINT*) override {
     if (id != callId) return DISP_E_MEMBERNOTFOUND;
     const UINT given = params ? params->cArgs - params->cNamedArgs : 0;
     if ((flags & DISPATCH_METHOD) && given > 0) return makeCall(params, result);
@@ -133,8 +133,8 @@ protected:
     if (info_) return info_;
     static PARAMDATA params[2] = {{const_cast<OLECHAR*>(L"name"), VT_BSTR}, {const_cast<OLECHAR*>(L"text"), VT_BSTR}};
     // The slot is the method's place after IDispatch's seven entries.
-    static METHODDATA method = {const_cast<OLECHAR*>(L"call"), params, callId, 7, CC_STDCALL, 2, DISPATCH_METHOD,
-                                VT_BSTR};
+    static METHODDATA method = {
+        const_cast<OLECHAR*>(L"call"), params, callId, 7, CC_STDCALL, 2, DISPATCH_METHOD, VT_BSTR};
     static INTERFACEDATA data = {&method, 1};
     ITypeInfo* made = nullptr;
     if (FAILED(CreateDispTypeInfo(&data, LOCALE_SYSTEM_DEFAULT, &made)) || !made) return nullptr;

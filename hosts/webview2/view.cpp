@@ -28,10 +28,10 @@ struct View {
   com::Ptr<ICoreWebView2Environment> environment;
   com::Ptr<ICoreWebView2Controller> controller;
   com::Ptr<ICoreWebView2> webview;
-  std::wstring address;                // what the view shows or is to show
-  std::vector<std::wstring> scripts;   // to run once the page is there and no call is running
-  std::vector<std::string> drops;      // dropped files' addresses, to navigate to after the drop
-  std::set<std::string> ownPages;      // file: addresses operation 3 let through, without fragment
+  std::wstring address;               // what the view shows or is to show
+  std::vector<std::wstring> scripts;  // to run once the page is there and no call is running
+  std::vector<std::string> drops;     // dropped files' addresses, to navigate to after the drop
+  std::set<std::string> ownPages;     // file: addresses operation 3 let through, without fragment
   bool loading = false, loaded = false;
   int callDepth = 0;
   int failures = 0;  // processes that ended under the view
@@ -45,8 +45,8 @@ std::string withoutFragment(std::string address) {
 }
 
 bool isFileAddress(const std::string& address) {
-  return address.size() >= 5 && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, address.c_str(), 5, "file:", 5) ==
-                                    CSTR_EQUAL;
+  return address.size() >= 5 &&
+         CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, address.c_str(), 5, "file:", 5) == CSTR_EQUAL;
 }
 
 // Defines each registered function in the page over the host object's synchronous proxy.
@@ -148,8 +148,7 @@ void afterProcessFailed(int kind) {
 }
 
 template <class I, class A, class B>
-void subscribe(HRESULT (STDMETHODCALLTYPE ICoreWebView2::*add)(I*, EventRegistrationToken*),
-               HRESULT (*f)(A, B)) {
+void subscribe(HRESULT (STDMETHODCALLTYPE ICoreWebView2::*add)(I*, EventRegistrationToken*), HRESULT (*f)(A, B)) {
   com::Ptr<I> h = com::handler<I, A, B>(f);
   EventRegistrationToken token = {};
   (view.webview.get()->*add)(h.get(), &token);
@@ -207,8 +206,9 @@ HRESULT onEnvironment(HRESULT hr, ICoreWebView2Environment* environment) {
     return S_OK;
   }
   view.environment = com::Ptr<ICoreWebView2Environment>::copy(environment);
-  auto done = com::handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
-                           ICoreWebView2Controller*>(onController);
+  auto done =
+      com::handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT, ICoreWebView2Controller*>(
+          onController);
   hr = environment->CreateCoreWebView2Controller(view.window, done.get());
   if (FAILED(hr)) cannotShowPage(view.parent, "the view could not be asked for: " + num(hr));
   return S_OK;
@@ -219,8 +219,9 @@ void startEnvironment() {
   if (!runtime.create) return cannotShowPage(view.parent, runtime.problem);
   logLine("runtime \"" + com::narrow(runtime.folder) + "\"");
   auto options = makeOptions(browserArguments(), com::widen(language()));
-  auto done = com::handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
-                           ICoreWebView2Environment*>(onEnvironment);
+  auto done =
+      com::handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT, ICoreWebView2Environment*>(
+          onEnvironment);
   const std::wstring& data = dataFolder();
   const HRESULT hr = runtime.create(true, 0, data.empty() ? nullptr : data.c_str(), options.get(), done.get());
   if (FAILED(hr)) cannotShowPage(view.parent, "the runtime refused to start: " + num(hr));
@@ -353,6 +354,9 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, WindowHandle parent,
   view.frame = newObject(std::move(f));
   raiseBrowserCreated(view.browser);
   view.address = com::widen(url ? url : "");  // the address arrives as UTF-8
+  // Drop targets need OLE on this thread, not COM alone; the program started COM as a single
+  // apartment, which OLE keeps.
+  OleInitialize(nullptr);
   takeDrops(view.window);
   startEnvironment();
   return 1;
@@ -361,6 +365,8 @@ EXPORT int32_t ELIB_CALL elibCreateBrowser(const char* url, WindowHandle parent,
 EXPORT void ELIB_CALL elibNotifyMoveOrResizeStarted(int32_t, int32_t, int32_t width, int32_t height) {
   logLine("elibNotifyMoveOrResizeStarted " + num(width) + " " + num(height));
   if (view.window) MoveWindow(view.window, 0, 0, width, height, TRUE);
+  // Popups of the page (a select's list, an input method's window) follow the window.
+  if (view.controller) view.controller->NotifyParentWindowPositionChanged();
 }
 
 // The view is closed and the browser's processes are let end before the program goes on to

@@ -46,12 +46,8 @@ public:
   HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override { return take(arguments_, value); }
   HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return give(language_, value); }
   HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) override { return take(language_, value); }
-  HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override {
-    return give(version_, value);
-  }
-  HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) override {
-    return take(version_, value);
-  }
+  HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override { return give(version_, value); }
+  HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) override { return take(version_, value); }
   HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* value) override {
     if (!value) return E_POINTER;
     *value = singleSignOn_;
@@ -103,28 +99,30 @@ void cannotShowPage(HWND owner, const std::string& reason) {
   if (told) return;
   told = true;
   const wchar_t* text =
-      chinese() ? L"Vantrell 需要 Microsoft Edge WebView2 运行时来显示它的窗口，但这台电脑上没有找到它，或者它无法启动。\n\n"
-                  L"WebView2 运行时是 Windows 的免费组件：Windows 10 和 Windows 11 已经自带；"
-                  L"Windows 7 和 8.1 可以从这里免费下载安装：\n"
-                  L"https://developer.microsoft.com/microsoft-edge/webview2/\n\n"
-                  L"安装后请重新启动 Vantrell。程序现在退出。"
-                : L"Vantrell needs the Microsoft Edge WebView2 Runtime to show its window, and it was not found on "
-                  L"this computer or could not start.\n\n"
-                  L"The WebView2 Runtime is a free part of Windows: Windows 10 and Windows 11 already include it; "
-                  L"for Windows 7 and 8.1 it can be downloaded free of charge from:\n"
-                  L"https://developer.microsoft.com/microsoft-edge/webview2/\n\n"
-                  L"Install it, then start Vantrell again. Vantrell will now close.";
+      chinese()
+          ? L"Vantrell 需要 Microsoft Edge WebView2 运行时来显示它的窗口，但这台电脑上没有找到它，或者它无法启动。\n\n"
+            L"WebView2 运行时是 Windows 的免费组件：Windows 10 和 Windows 11 已经自带；"
+            L"Windows 7 和 8.1 可以从这里免费下载安装：\n"
+            L"https://developer.microsoft.com/microsoft-edge/webview2/\n\n"
+            L"安装后请重新启动 Vantrell。程序现在退出。"
+          : L"Vantrell needs the Microsoft Edge WebView2 Runtime to show its window, and it was not found on "
+            L"this computer or could not start.\n\n"
+            L"The WebView2 Runtime is a free part of Windows: Windows 10 and Windows 11 already include it; "
+            L"for Windows 7 and 8.1 it can be downloaded free of charge from:\n"
+            L"https://developer.microsoft.com/microsoft-edge/webview2/\n\n"
+            L"Install it, then start Vantrell again. Vantrell will now close.";
   MessageBoxW(owner, text, L"Vantrell", MB_OK | MB_ICONERROR);
   PostQuitMessage(2);
 }
 
 void tellPageEnded(HWND owner, bool reloading) {
-  const wchar_t* text = chinese() ? (reloading ? L"显示 Vantrell 窗口的浏览器进程意外结束，窗口将重新载入。"
-                                               : L"显示 Vantrell 窗口的浏览器进程再次意外结束。请重新启动 Vantrell。")
-                                  : (reloading ? L"The browser process that shows Vantrell's window ended unexpectedly. "
-                                                 L"The window will be loaded again."
-                                               : L"The browser process that shows Vantrell's window ended unexpectedly "
-                                                 L"again. Please start Vantrell again.");
+  const wchar_t* text = chinese()
+                            ? (reloading ? L"显示 Vantrell 窗口的浏览器进程意外结束，窗口将重新载入。"
+                                         : L"显示 Vantrell 窗口的浏览器进程再次意外结束。请重新启动 Vantrell。")
+                            : (reloading ? L"The browser process that shows Vantrell's window ended unexpectedly. "
+                                           L"The window will be loaded again."
+                                         : L"The browser process that shows Vantrell's window ended unexpectedly "
+                                           L"again. Please start Vantrell again.");
   MessageBoxW(owner, text, L"Vantrell", MB_OK | MB_ICONWARNING);
 }
 

@@ -21,18 +21,22 @@ long slotOf(F f) {
 
 std::string text(const GUID& g) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", static_cast<unsigned long>(g.Data1),
-                g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
-                g.Data4[7]);
+  std::snprintf(buf, sizeof buf, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                static_cast<unsigned long>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3],
+                g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
   return buf;
 }
 
-#define SLOT(iface, method, slot) {#iface "::" #method, slotOf(&iface::method), slot}
+#define SLOT(iface, method, slot) \
+  { #iface "::" #method, slotOf(&iface::method), slot }
 
 }  // namespace
 
 TEST(WebView2Api, MethodsTheHostCallsSitInTheirPublishedSlots) {
-  const struct { const char* name; long actual, published; } cases[] = {
+  const struct {
+    const char* name;
+    long actual, published;
+  } cases[] = {
       SLOT(ICoreWebView2Environment, CreateCoreWebView2Controller, 3),
       SLOT(ICoreWebView2EnvironmentOptions, get_AdditionalBrowserArguments, 3),
       SLOT(ICoreWebView2EnvironmentOptions, get_Language, 5),
@@ -45,6 +49,7 @@ TEST(WebView2Api, MethodsTheHostCallsSitInTheirPublishedSlots) {
       SLOT(ICoreWebView2Controller, get_ZoomFactor, 7),
       SLOT(ICoreWebView2Controller, put_ZoomFactor, 8),
       SLOT(ICoreWebView2Controller, MoveFocus, 12),
+      SLOT(ICoreWebView2Controller, NotifyParentWindowPositionChanged, 23),
       SLOT(ICoreWebView2Controller, Close, 24),
       SLOT(ICoreWebView2Controller, get_CoreWebView2, 25),
       SLOT(ICoreWebView2Controller4, put_AllowExternalDrop, 37),
@@ -91,7 +96,11 @@ TEST(WebView2Api, MethodsTheHostCallsSitInTheirPublishedSlots) {
 }
 
 TEST(WebView2Api, InterfacesCarryTheirPublishedIids) {
-  const struct { const char* name; GUID iid; const char* published; } cases[] = {
+  const struct {
+    const char* name;
+    GUID iid;
+    const char* published;
+  } cases[] = {
       {"Environment", ICoreWebView2Environment::iid, "b96d755e-0319-4e92-a296-23436f46a1fc"},
       {"EnvironmentOptions", ICoreWebView2EnvironmentOptions::iid, "2fde08a8-1e9a-4766-8c05-95a9ceb9d1c5"},
       {"EnvironmentCompleted", ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler::iid,

@@ -155,7 +155,9 @@ public:
     return S_OK;
   }
   // Not used by the host.
-  HRESULT STDMETHODCALLTYPE get_RequestHeaders(ICoreWebView2HttpRequestHeaders**) override { return unused("ICoreWebView2NavigationStartingEventArgs::get_RequestHeaders"); }
+  HRESULT STDMETHODCALLTYPE get_RequestHeaders(ICoreWebView2HttpRequestHeaders**) override {
+    return unused("ICoreWebView2NavigationStartingEventArgs::get_RequestHeaders");
+  }
 
 private:
   std::wstring uri_;
@@ -187,10 +189,18 @@ public:
     return S_OK;
   }
   // Not used by the host.
-  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2*) override { return unused("ICoreWebView2NewWindowRequestedEventArgs::put_NewWindow"); }
-  HRESULT STDMETHODCALLTYPE get_NewWindow(ICoreWebView2**) override { return unused("ICoreWebView2NewWindowRequestedEventArgs::get_NewWindow"); }
-  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral**) override { return unused("ICoreWebView2NewWindowRequestedEventArgs::GetDeferral"); }
-  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures**) override { return unused("ICoreWebView2NewWindowRequestedEventArgs::get_WindowFeatures"); }
+  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2*) override {
+    return unused("ICoreWebView2NewWindowRequestedEventArgs::put_NewWindow");
+  }
+  HRESULT STDMETHODCALLTYPE get_NewWindow(ICoreWebView2**) override {
+    return unused("ICoreWebView2NewWindowRequestedEventArgs::get_NewWindow");
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral**) override {
+    return unused("ICoreWebView2NewWindowRequestedEventArgs::GetDeferral");
+  }
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures**) override {
+    return unused("ICoreWebView2NewWindowRequestedEventArgs::get_WindowFeatures");
+  }
 
 private:
   std::wstring uri_;
@@ -240,16 +250,16 @@ public:
     }
     return com::Object<ICoreWebView2Settings3>::QueryInterface(riid, out);
   }
-#define STANDIN_FLAG(name)                                                 \
-  HRESULT STDMETHODCALLTYPE get_##name(BOOL* v) override {                 \
-    called("ICoreWebView2Settings::get_" #name);                           \
-    *v = flags_[#name];                                                    \
-    return S_OK;                                                           \
-  }                                                                        \
-  HRESULT STDMETHODCALLTYPE put_##name(BOOL v) override {                  \
+#define STANDIN_FLAG(name)                                                              \
+  HRESULT STDMETHODCALLTYPE get_##name(BOOL* v) override {                              \
+    called("ICoreWebView2Settings::get_" #name);                                        \
+    *v = flags_[#name];                                                                 \
+    return S_OK;                                                                        \
+  }                                                                                     \
+  HRESULT STDMETHODCALLTYPE put_##name(BOOL v) override {                               \
     log(std::string("called ICoreWebView2Settings::put_" #name " ") + (v ? "1" : "0")); \
-    flags_[#name] = v;                                                     \
-    return S_OK;                                                           \
+    flags_[#name] = v;                                                                  \
+    return S_OK;                                                                        \
   }
   STANDIN_FLAG(IsScriptEnabled)
   STANDIN_FLAG(IsWebMessageEnabled)
@@ -355,7 +365,8 @@ public:
     }
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) override {
+  HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
+                                          ICoreWebView2ExecuteScriptCompletedHandler* handler) override {
     log("called ICoreWebView2::ExecuteScript " + utf8(script) + (calling_ ? " (inside a page call)" : ""));
     if (handler) {
       handler->AddRef();
@@ -414,41 +425,124 @@ public:
     return S_OK;
   }
   // Not used by the host.
-  HRESULT STDMETHODCALLTYPE add_ContentLoading(ICoreWebView2ContentLoadingEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_ContentLoading"); }
-  HRESULT STDMETHODCALLTYPE remove_ContentLoading(EventRegistrationToken) override { return unused("ICoreWebView2::remove_ContentLoading"); }
-  HRESULT STDMETHODCALLTYPE add_SourceChanged(ICoreWebView2SourceChangedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_SourceChanged"); }
-  HRESULT STDMETHODCALLTYPE remove_SourceChanged(EventRegistrationToken) override { return unused("ICoreWebView2::remove_SourceChanged"); }
-  HRESULT STDMETHODCALLTYPE add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_HistoryChanged"); }
-  HRESULT STDMETHODCALLTYPE remove_HistoryChanged(EventRegistrationToken) override { return unused("ICoreWebView2::remove_HistoryChanged"); }
-  HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(ICoreWebView2NavigationStartingEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_FrameNavigationStarting"); }
-  HRESULT STDMETHODCALLTYPE remove_FrameNavigationStarting(EventRegistrationToken) override { return unused("ICoreWebView2::remove_FrameNavigationStarting"); }
-  HRESULT STDMETHODCALLTYPE add_FrameNavigationCompleted(ICoreWebView2NavigationCompletedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_FrameNavigationCompleted"); }
-  HRESULT STDMETHODCALLTYPE remove_FrameNavigationCompleted(EventRegistrationToken) override { return unused("ICoreWebView2::remove_FrameNavigationCompleted"); }
-  HRESULT STDMETHODCALLTYPE add_ScriptDialogOpening(ICoreWebView2ScriptDialogOpeningEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_ScriptDialogOpening"); }
-  HRESULT STDMETHODCALLTYPE remove_ScriptDialogOpening(EventRegistrationToken) override { return unused("ICoreWebView2::remove_ScriptDialogOpening"); }
-  HRESULT STDMETHODCALLTYPE add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_PermissionRequested"); }
-  HRESULT STDMETHODCALLTYPE remove_PermissionRequested(EventRegistrationToken) override { return unused("ICoreWebView2::remove_PermissionRequested"); }
-  HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR) override { return unused("ICoreWebView2::RemoveScriptToExecuteOnDocumentCreated"); }
-  HRESULT STDMETHODCALLTYPE CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT, IStream*, ICoreWebView2CapturePreviewCompletedHandler*) override { return unused("ICoreWebView2::CapturePreview"); }
-  HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR) override { return unused("ICoreWebView2::PostWebMessageAsJson"); }
-  HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR) override { return unused("ICoreWebView2::PostWebMessageAsString"); }
-  HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_WebMessageReceived"); }
-  HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken) override { return unused("ICoreWebView2::remove_WebMessageReceived"); }
-  HRESULT STDMETHODCALLTYPE CallDevToolsProtocolMethod(LPCWSTR, LPCWSTR, ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*) override { return unused("ICoreWebView2::CallDevToolsProtocolMethod"); }
-  HRESULT STDMETHODCALLTYPE GetDevToolsProtocolEventReceiver(LPCWSTR, ICoreWebView2DevToolsProtocolEventReceiver**) override { return unused("ICoreWebView2::GetDevToolsProtocolEventReceiver"); }
-  HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(ICoreWebView2DocumentTitleChangedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_DocumentTitleChanged"); }
-  HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(EventRegistrationToken) override { return unused("ICoreWebView2::remove_DocumentTitleChanged"); }
+  HRESULT STDMETHODCALLTYPE add_ContentLoading(ICoreWebView2ContentLoadingEventHandler*,
+                                               EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_ContentLoading");
+  }
+  HRESULT STDMETHODCALLTYPE remove_ContentLoading(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_ContentLoading");
+  }
+  HRESULT STDMETHODCALLTYPE add_SourceChanged(ICoreWebView2SourceChangedEventHandler*,
+                                              EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_SourceChanged");
+  }
+  HRESULT STDMETHODCALLTYPE remove_SourceChanged(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_SourceChanged");
+  }
+  HRESULT STDMETHODCALLTYPE add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler*,
+                                               EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_HistoryChanged");
+  }
+  HRESULT STDMETHODCALLTYPE remove_HistoryChanged(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_HistoryChanged");
+  }
+  HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(ICoreWebView2NavigationStartingEventHandler*,
+                                                        EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_FrameNavigationStarting");
+  }
+  HRESULT STDMETHODCALLTYPE remove_FrameNavigationStarting(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_FrameNavigationStarting");
+  }
+  HRESULT STDMETHODCALLTYPE add_FrameNavigationCompleted(ICoreWebView2NavigationCompletedEventHandler*,
+                                                         EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_FrameNavigationCompleted");
+  }
+  HRESULT STDMETHODCALLTYPE remove_FrameNavigationCompleted(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_FrameNavigationCompleted");
+  }
+  HRESULT STDMETHODCALLTYPE add_ScriptDialogOpening(ICoreWebView2ScriptDialogOpeningEventHandler*,
+                                                    EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_ScriptDialogOpening");
+  }
+  HRESULT STDMETHODCALLTYPE remove_ScriptDialogOpening(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_ScriptDialogOpening");
+  }
+  HRESULT STDMETHODCALLTYPE add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler*,
+                                                    EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_PermissionRequested");
+  }
+  HRESULT STDMETHODCALLTYPE remove_PermissionRequested(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_PermissionRequested");
+  }
+  HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR) override {
+    return unused("ICoreWebView2::RemoveScriptToExecuteOnDocumentCreated");
+  }
+  HRESULT STDMETHODCALLTYPE CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT, IStream*,
+                                           ICoreWebView2CapturePreviewCompletedHandler*) override {
+    return unused("ICoreWebView2::CapturePreview");
+  }
+  HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR) override {
+    return unused("ICoreWebView2::PostWebMessageAsJson");
+  }
+  HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR) override {
+    return unused("ICoreWebView2::PostWebMessageAsString");
+  }
+  HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler*,
+                                                   EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_WebMessageReceived");
+  }
+  HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_WebMessageReceived");
+  }
+  HRESULT STDMETHODCALLTYPE
+  CallDevToolsProtocolMethod(LPCWSTR, LPCWSTR, ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*) override {
+    return unused("ICoreWebView2::CallDevToolsProtocolMethod");
+  }
+  HRESULT STDMETHODCALLTYPE GetDevToolsProtocolEventReceiver(LPCWSTR,
+                                                             ICoreWebView2DevToolsProtocolEventReceiver**) override {
+    return unused("ICoreWebView2::GetDevToolsProtocolEventReceiver");
+  }
+  HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(ICoreWebView2DocumentTitleChangedEventHandler*,
+                                                     EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_DocumentTitleChanged");
+  }
+  HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_DocumentTitleChanged");
+  }
   HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR*) override { return unused("ICoreWebView2::get_DocumentTitle"); }
-  HRESULT STDMETHODCALLTYPE RemoveHostObjectFromScript(LPCWSTR) override { return unused("ICoreWebView2::RemoveHostObjectFromScript"); }
-  HRESULT STDMETHODCALLTYPE add_ContainsFullScreenElementChanged(ICoreWebView2ContainsFullScreenElementChangedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_ContainsFullScreenElementChanged"); }
-  HRESULT STDMETHODCALLTYPE remove_ContainsFullScreenElementChanged(EventRegistrationToken) override { return unused("ICoreWebView2::remove_ContainsFullScreenElementChanged"); }
-  HRESULT STDMETHODCALLTYPE get_ContainsFullScreenElement(BOOL*) override { return unused("ICoreWebView2::get_ContainsFullScreenElement"); }
-  HRESULT STDMETHODCALLTYPE add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_WebResourceRequested"); }
-  HRESULT STDMETHODCALLTYPE remove_WebResourceRequested(EventRegistrationToken) override { return unused("ICoreWebView2::remove_WebResourceRequested"); }
-  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT) override { return unused("ICoreWebView2::AddWebResourceRequestedFilter"); }
-  HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilter(LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT) override { return unused("ICoreWebView2::RemoveWebResourceRequestedFilter"); }
-  HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2::add_WindowCloseRequested"); }
-  HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken) override { return unused("ICoreWebView2::remove_WindowCloseRequested"); }
+  HRESULT STDMETHODCALLTYPE RemoveHostObjectFromScript(LPCWSTR) override {
+    return unused("ICoreWebView2::RemoveHostObjectFromScript");
+  }
+  HRESULT STDMETHODCALLTYPE add_ContainsFullScreenElementChanged(
+      ICoreWebView2ContainsFullScreenElementChangedEventHandler*, EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_ContainsFullScreenElementChanged");
+  }
+  HRESULT STDMETHODCALLTYPE remove_ContainsFullScreenElementChanged(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_ContainsFullScreenElementChanged");
+  }
+  HRESULT STDMETHODCALLTYPE get_ContainsFullScreenElement(BOOL*) override {
+    return unused("ICoreWebView2::get_ContainsFullScreenElement");
+  }
+  HRESULT STDMETHODCALLTYPE add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler*,
+                                                     EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_WebResourceRequested");
+  }
+  HRESULT STDMETHODCALLTYPE remove_WebResourceRequested(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_WebResourceRequested");
+  }
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT) override {
+    return unused("ICoreWebView2::AddWebResourceRequestedFilter");
+  }
+  HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilter(LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT) override {
+    return unused("ICoreWebView2::RemoveWebResourceRequestedFilter");
+  }
+  HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler*,
+                                                     EventRegistrationToken*) override {
+    return unused("ICoreWebView2::add_WindowCloseRequested");
+  }
+  HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken) override {
+    return unused("ICoreWebView2::remove_WindowCloseRequested");
+  }
 
   // The view navigates to `address` as the page or the user asked: NavigationStarting, then,
   // unless a handler cancelled, the new source and NavigationCompleted. True when cancelled.
@@ -523,15 +617,26 @@ public:
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
   // Not used by the host.
-  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream*, int, LPCWSTR, LPCWSTR, ICoreWebView2WebResourceResponse**) override { return unused("ICoreWebView2Environment::CreateWebResourceResponse"); }
-  HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR*) override { return unused("ICoreWebView2Environment::get_BrowserVersionString"); }
-  HRESULT STDMETHODCALLTYPE add_NewBrowserVersionAvailable(ICoreWebView2NewBrowserVersionAvailableEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2Environment::add_NewBrowserVersionAvailable"); }
-  HRESULT STDMETHODCALLTYPE remove_NewBrowserVersionAvailable(EventRegistrationToken) override { return unused("ICoreWebView2Environment::remove_NewBrowserVersionAvailable"); }
+  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream*, int, LPCWSTR, LPCWSTR,
+                                                      ICoreWebView2WebResourceResponse**) override {
+    return unused("ICoreWebView2Environment::CreateWebResourceResponse");
+  }
+  HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR*) override {
+    return unused("ICoreWebView2Environment::get_BrowserVersionString");
+  }
+  HRESULT STDMETHODCALLTYPE add_NewBrowserVersionAvailable(ICoreWebView2NewBrowserVersionAvailableEventHandler*,
+                                                           EventRegistrationToken*) override {
+    return unused("ICoreWebView2Environment::add_NewBrowserVersionAvailable");
+  }
+  HRESULT STDMETHODCALLTYPE remove_NewBrowserVersionAvailable(EventRegistrationToken) override {
+    return unused("ICoreWebView2Environment::remove_NewBrowserVersionAvailable");
+  }
 };
 
 class Controller final : public com::Object<ICoreWebView2Controller4> {
 public:
-  Controller(Environment* environment, HWND parent) : environment_(com::Ptr<Environment>::copy(environment)), parent_(parent) {
+  Controller(Environment* environment, HWND parent)
+      : environment_(com::Ptr<Environment>::copy(environment)), parent_(parent) {
     WNDCLASSW c = {};
     c.lpfnWndProc = DefWindowProcW;
     c.hInstance = self;
@@ -617,29 +722,80 @@ public:
     return S_OK;
   }
   // Not used by the host.
-  HRESULT STDMETHODCALLTYPE add_ZoomFactorChanged(ICoreWebView2ZoomFactorChangedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2Controller::add_ZoomFactorChanged"); }
-  HRESULT STDMETHODCALLTYPE remove_ZoomFactorChanged(EventRegistrationToken) override { return unused("ICoreWebView2Controller::remove_ZoomFactorChanged"); }
-  HRESULT STDMETHODCALLTYPE SetBoundsAndZoomFactor(RECT, double) override { return unused("ICoreWebView2Controller::SetBoundsAndZoomFactor"); }
-  HRESULT STDMETHODCALLTYPE add_MoveFocusRequested(ICoreWebView2MoveFocusRequestedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2Controller::add_MoveFocusRequested"); }
-  HRESULT STDMETHODCALLTYPE remove_MoveFocusRequested(EventRegistrationToken) override { return unused("ICoreWebView2Controller::remove_MoveFocusRequested"); }
-  HRESULT STDMETHODCALLTYPE add_GotFocus(ICoreWebView2FocusChangedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2Controller::add_GotFocus"); }
-  HRESULT STDMETHODCALLTYPE remove_GotFocus(EventRegistrationToken) override { return unused("ICoreWebView2Controller::remove_GotFocus"); }
-  HRESULT STDMETHODCALLTYPE add_LostFocus(ICoreWebView2FocusChangedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2Controller::add_LostFocus"); }
-  HRESULT STDMETHODCALLTYPE remove_LostFocus(EventRegistrationToken) override { return unused("ICoreWebView2Controller::remove_LostFocus"); }
-  HRESULT STDMETHODCALLTYPE add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2Controller::add_AcceleratorKeyPressed"); }
-  HRESULT STDMETHODCALLTYPE remove_AcceleratorKeyPressed(EventRegistrationToken) override { return unused("ICoreWebView2Controller::remove_AcceleratorKeyPressed"); }
-  HRESULT STDMETHODCALLTYPE put_ParentWindow(HWND) override { return unused("ICoreWebView2Controller::put_ParentWindow"); }
-  HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return unused("ICoreWebView2Controller::NotifyParentWindowPositionChanged"); }
-  HRESULT STDMETHODCALLTYPE get_DefaultBackgroundColor(COREWEBVIEW2_COLOR*) override { return unused("ICoreWebView2Controller2::get_DefaultBackgroundColor"); }
-  HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR) override { return unused("ICoreWebView2Controller2::put_DefaultBackgroundColor"); }
-  HRESULT STDMETHODCALLTYPE get_RasterizationScale(double*) override { return unused("ICoreWebView2Controller3::get_RasterizationScale"); }
-  HRESULT STDMETHODCALLTYPE put_RasterizationScale(double) override { return unused("ICoreWebView2Controller3::put_RasterizationScale"); }
-  HRESULT STDMETHODCALLTYPE get_ShouldDetectMonitorScaleChanges(BOOL*) override { return unused("ICoreWebView2Controller3::get_ShouldDetectMonitorScaleChanges"); }
-  HRESULT STDMETHODCALLTYPE put_ShouldDetectMonitorScaleChanges(BOOL) override { return unused("ICoreWebView2Controller3::put_ShouldDetectMonitorScaleChanges"); }
-  HRESULT STDMETHODCALLTYPE add_RasterizationScaleChanged(ICoreWebView2RasterizationScaleChangedEventHandler*, EventRegistrationToken*) override { return unused("ICoreWebView2Controller3::add_RasterizationScaleChanged"); }
-  HRESULT STDMETHODCALLTYPE remove_RasterizationScaleChanged(EventRegistrationToken) override { return unused("ICoreWebView2Controller3::remove_RasterizationScaleChanged"); }
-  HRESULT STDMETHODCALLTYPE get_BoundsMode(COREWEBVIEW2_BOUNDS_MODE*) override { return unused("ICoreWebView2Controller3::get_BoundsMode"); }
-  HRESULT STDMETHODCALLTYPE put_BoundsMode(COREWEBVIEW2_BOUNDS_MODE) override { return unused("ICoreWebView2Controller3::put_BoundsMode"); }
+  HRESULT STDMETHODCALLTYPE add_ZoomFactorChanged(ICoreWebView2ZoomFactorChangedEventHandler*,
+                                                  EventRegistrationToken*) override {
+    return unused("ICoreWebView2Controller::add_ZoomFactorChanged");
+  }
+  HRESULT STDMETHODCALLTYPE remove_ZoomFactorChanged(EventRegistrationToken) override {
+    return unused("ICoreWebView2Controller::remove_ZoomFactorChanged");
+  }
+  HRESULT STDMETHODCALLTYPE SetBoundsAndZoomFactor(RECT, double) override {
+    return unused("ICoreWebView2Controller::SetBoundsAndZoomFactor");
+  }
+  HRESULT STDMETHODCALLTYPE add_MoveFocusRequested(ICoreWebView2MoveFocusRequestedEventHandler*,
+                                                   EventRegistrationToken*) override {
+    return unused("ICoreWebView2Controller::add_MoveFocusRequested");
+  }
+  HRESULT STDMETHODCALLTYPE remove_MoveFocusRequested(EventRegistrationToken) override {
+    return unused("ICoreWebView2Controller::remove_MoveFocusRequested");
+  }
+  HRESULT STDMETHODCALLTYPE add_GotFocus(ICoreWebView2FocusChangedEventHandler*, EventRegistrationToken*) override {
+    return unused("ICoreWebView2Controller::add_GotFocus");
+  }
+  HRESULT STDMETHODCALLTYPE remove_GotFocus(EventRegistrationToken) override {
+    return unused("ICoreWebView2Controller::remove_GotFocus");
+  }
+  HRESULT STDMETHODCALLTYPE add_LostFocus(ICoreWebView2FocusChangedEventHandler*, EventRegistrationToken*) override {
+    return unused("ICoreWebView2Controller::add_LostFocus");
+  }
+  HRESULT STDMETHODCALLTYPE remove_LostFocus(EventRegistrationToken) override {
+    return unused("ICoreWebView2Controller::remove_LostFocus");
+  }
+  HRESULT STDMETHODCALLTYPE add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler*,
+                                                      EventRegistrationToken*) override {
+    return unused("ICoreWebView2Controller::add_AcceleratorKeyPressed");
+  }
+  HRESULT STDMETHODCALLTYPE remove_AcceleratorKeyPressed(EventRegistrationToken) override {
+    return unused("ICoreWebView2Controller::remove_AcceleratorKeyPressed");
+  }
+  HRESULT STDMETHODCALLTYPE put_ParentWindow(HWND) override {
+    return unused("ICoreWebView2Controller::put_ParentWindow");
+  }
+  HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
+    called("ICoreWebView2Controller::NotifyParentWindowPositionChanged");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_DefaultBackgroundColor(COREWEBVIEW2_COLOR*) override {
+    return unused("ICoreWebView2Controller2::get_DefaultBackgroundColor");
+  }
+  HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR) override {
+    return unused("ICoreWebView2Controller2::put_DefaultBackgroundColor");
+  }
+  HRESULT STDMETHODCALLTYPE get_RasterizationScale(double*) override {
+    return unused("ICoreWebView2Controller3::get_RasterizationScale");
+  }
+  HRESULT STDMETHODCALLTYPE put_RasterizationScale(double) override {
+    return unused("ICoreWebView2Controller3::put_RasterizationScale");
+  }
+  HRESULT STDMETHODCALLTYPE get_ShouldDetectMonitorScaleChanges(BOOL*) override {
+    return unused("ICoreWebView2Controller3::get_ShouldDetectMonitorScaleChanges");
+  }
+  HRESULT STDMETHODCALLTYPE put_ShouldDetectMonitorScaleChanges(BOOL) override {
+    return unused("ICoreWebView2Controller3::put_ShouldDetectMonitorScaleChanges");
+  }
+  HRESULT STDMETHODCALLTYPE add_RasterizationScaleChanged(ICoreWebView2RasterizationScaleChangedEventHandler*,
+                                                          EventRegistrationToken*) override {
+    return unused("ICoreWebView2Controller3::add_RasterizationScaleChanged");
+  }
+  HRESULT STDMETHODCALLTYPE remove_RasterizationScaleChanged(EventRegistrationToken) override {
+    return unused("ICoreWebView2Controller3::remove_RasterizationScaleChanged");
+  }
+  HRESULT STDMETHODCALLTYPE get_BoundsMode(COREWEBVIEW2_BOUNDS_MODE*) override {
+    return unused("ICoreWebView2Controller3::get_BoundsMode");
+  }
+  HRESULT STDMETHODCALLTYPE put_BoundsMode(COREWEBVIEW2_BOUNDS_MODE) override {
+    return unused("ICoreWebView2Controller3::put_BoundsMode");
+  }
 
   HWND view() const { return view_; }
   HWND parent() const { return parent_; }
@@ -731,7 +887,9 @@ public:
   }
   HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
   HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
   HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
@@ -818,7 +976,8 @@ void pageCall(const std::string& text, bool asValue) {
   SysFreeString(args[0].bstrVal);
   SysFreeString(args[1].bstrVal);
   if (FAILED(hr)) return log("call refused " + hex(hr));
-  log("reply " + (result.vt == VT_BSTR ? com::narrow(std::wstring(result.bstrVal, SysStringLen(result.bstrVal))) : "(not a text)"));
+  log("reply " + (result.vt == VT_BSTR ? com::narrow(std::wstring(result.bstrVal, SysStringLen(result.bstrVal)))
+                                       : "(not a text)"));
   VariantClear(&result);
 }
 
