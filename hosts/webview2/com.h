@@ -12,6 +12,24 @@
 
 namespace com {
 
+// The IID of interface I: WebView2's interfaces carry theirs; the system's are named here.
+template <class I>
+inline const IID& iidOf() {
+  return I::iid;
+}
+template <>
+inline const IID& iidOf<IDispatch>() {
+  return IID_IDispatch;
+}
+template <>
+inline const IID& iidOf<IDropTarget>() {
+  return IID_IDropTarget;
+}
+template <>
+inline const IID& iidOf<IDataObject>() {
+  return IID_IDataObject;
+}
+
 // Owns one reference. Not copyable: a second owner takes its own reference with copy().
 template <class T>
 class Ptr {
@@ -46,7 +64,7 @@ public:
   template <class U>
   Ptr<U> as() const {
     Ptr<U> out;
-    if (p_) p_->QueryInterface(U::iid, reinterpret_cast<void**>(out.put()));
+    if (p_) p_->QueryInterface(iidOf<U>(), reinterpret_cast<void**>(out.put()));
     return out;
   }
 
@@ -65,7 +83,7 @@ public:
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (!out) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, I::iid)) {
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, iidOf<I>())) {
       *out = static_cast<I*>(this);
       this->AddRef();
       return S_OK;

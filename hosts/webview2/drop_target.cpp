@@ -19,25 +19,8 @@ bool holdsFiles(IDataObject* data) {
   return data && data->QueryGetData(&format) == S_OK;
 }
 
-class DropTarget final : public IDropTarget {
+class DropTarget final : public com::Object<IDropTarget> {
 public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-      *out = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return ULONG(n);
-  }
-
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
     accepted_ = holdsFiles(data);
     return answer(effect);
@@ -77,7 +60,6 @@ private:
     if (effect) *effect = accepted_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
     return S_OK;
   }
-  LONG refs_ = 1;
   bool accepted_ = false;
 };
 

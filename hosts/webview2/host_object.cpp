@@ -39,29 +39,8 @@ HRESULT makeCall(const DISPPARAMS* params, VARIANT* result) {
 }
 
 // IUnknown and the type-information part of IDispatch, shared by both objects.
-class Dispatch : public IDispatch {
+class Dispatch : public com::Object<IDispatch> {
 public:
-  Dispatch() = default;
-  Dispatch(const Dispatch&) = delete;
-  Dispatch& operator=(const Dispatch&) = delete;
-  virtual ~Dispatch() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return ULONG(n);
-  }
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
     *count = typeInfo() ? 1 : 0;
@@ -80,9 +59,6 @@ public:
 protected:
   // The description of call(name, text) as a method returning a text; made once.
   virtual ITypeInfo* typeInfo() { return nullptr; }
-
-private:
-  LONG refs_ = 1;
 };
 
 // What a runtime gets when it reads `call` as a property: a function whose default member calls.

@@ -833,7 +833,7 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
 // --- files dropped on the view ---
 
 // A data object holding one CF_HDROP of the given paths.
-class FileData final : public IDataObject {
+class FileData final : public com::Object<IDataObject> {
 public:
   explicit FileData(const std::vector<std::wstring>& paths) {
     size_t chars = 1;
@@ -849,24 +849,9 @@ public:
       *at++ = L'\0';
     }
   }
-  ~FileData() { std::free(drop_); }
+  ~FileData() override { std::free(drop_); }
   FileData(const FileData&) = delete;
   FileData& operator=(const FileData&) = delete;
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
-      *out = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    LONG n = --refs_;
-    if (n == 0) delete this;
-    return ULONG(n);
-  }
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
     HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, bytes_);
@@ -894,7 +879,6 @@ public:
   HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
 private:
-  LONG refs_ = 1;
   char* drop_ = nullptr;
   size_t bytes_ = 0;
 };
