@@ -2,9 +2,12 @@
 # Find by typing in the shipped program on the WebKitGTK host, with an empty store and with
 # 1,000 and 10,000 items (mixed Chinese and Latin names, half of them with icon files): start
 # to page loaded, and per keystroke of a fixed query list (search_bench.js) the input
-# handler's own work and the time until the results are on screen. Each figure is the median
-# over ROUNDS starts (3 unless SEARCH_BENCH_ROUNDS says otherwise). Given two stage folders
-# (say, before and after a change), their runs alternate, so both are measured in one run.
+# handler's own work and the time until the results are on screen. Beside each WebKit figure
+# the same page in Debian's Chromium, the engine of the Windows host (chromium_search.js: the
+# page as the Chromium tests show it, $call answered by the program's dispatcher). Each figure
+# is the median over ROUNDS starts (3 unless SEARCH_BENCH_ROUNDS says otherwise). Given two
+# stage folders (say, before and after a change), their runs alternate, so both are measured
+# in one run.
 # Usage: bench/search_bench.sh [STAGEDIR [STAGEDIR2]]   (needs a display; run under xvfb-run otherwise)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -67,15 +70,31 @@ measure() {
 median() { tr ' ' '\n' | grep -v '^-$' | sort -n | awk '{a[NR]=$1} END{if(!NR){print "-"; exit}
   m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; print m}'; }
 
+# One start of program folder $1 in Chromium, figures as measure's.
+measure_chromium() { node "$here/chromium_search.js" "$1" 2>/dev/null | tail -n 1 | grep . || echo "- - -"; }
+
+printf '%-32s %6s        %-8s %9s %9s %10s\n' stage items engine loaded handler 'to screen'
 for count in 0 1000 10000; do
-  for s in "${!stages[@]}"; do prepare "${stages[$s]}" "$count" "$work/prog$s"; : > "$work/figures$s"; done
+  for s in "${!stages[@]}"; do
+    prepare "${stages[$s]}" "$count" "$work/prog$s"
+    : > "$work/figures$s"
+    : > "$work/chromium$s"
+  done
   for _ in $(seq "$rounds"); do
-    for s in "${!stages[@]}"; do measure "$work/prog$s" >> "$work/figures$s"; done
+    for s in "${!stages[@]}"; do
+      measure "$work/prog$s" >> "$work/figures$s"
+      measure_chromium "$work/prog$s" >> "$work/chromium$s"
+    done
   done
   for s in "${!stages[@]}"; do
-    f=$work/figures$s
-    printf '%-40s %6s items: loaded %6s ms, keystroke handler %5s ms, keystroke to screen %5s ms (medians of %s)\n' \
-      "${stages[$s]}" "$count" "$(cut -d' ' -f1 "$f" | xargs | median)" "$(cut -d' ' -f2 "$f" | xargs | median)" \
-      "$(cut -d' ' -f3 "$f" | xargs | median)" "$rounds"
+    for engine in WebKit Chromium; do
+      f=$work/figures$s
+      [ "$engine" = Chromium ] && f=$work/chromium$s
+      printf '%-32s %6s items: %-8s %6s ms %6s ms %7s ms\n' "${stages[$s]}" "$count" "$engine" \
+        "$(cut -d' ' -f1 "$f" | xargs | median)" "$(cut -d' ' -f2 "$f" | xargs | median)" \
+        "$(cut -d' ' -f3 "$f" | xargs | median)"
+    done
   done
 done
+echo "(medians of $rounds starts; loaded: start to page loaded; handler: the input handler's work per keystroke;"
+echo " to screen: keystroke to the second frame after it)"

@@ -70,7 +70,7 @@ void setCallbackName(const std::string& name) { callbackName = name; }
 
 void importDroppedFile(const std::string& dropped) {
   traceInfo(tracePrefix + dropped);
-  if (host::browserWindow() <= 0) {
+  if (!host::pageShown()) {
     traceError(std::string(tracePrefix) + "浏览器句柄 is null.");
     return;
   }

@@ -13,5 +13,11 @@ void setBrowserWindow(intptr_t window);
 
 // Runs script in the page's main frame; false when there is no browser yet.
 bool runInPage(const std::string& script);
+// Whether there is a page to run script in.
+bool pageShown();
+
+// Where script for the page goes when the page is shown by something else than a host library
+// (vantrell-call --lines serving a page in a browser of its own). None by default.
+void setScriptSink(void (*sink)(const std::string& script));
 
 }  // namespace host

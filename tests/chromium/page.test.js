@@ -1,0 +1,200 @@
+// The shipped page's main paths in Debian's Chromium, the engine the Windows host shows it
+// with (harness.js): the page scripts of the WebKit tests run as they are, and where those
+// tests press keys or click with xdotool, the same input comes through Chromium's own input
+// events. Run with: STAGE=build/linux/stage node --test tests/chromium/
+'use strict';
+const assert = require('node:assert/strict');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const test = require('node:test');
+const { freshProgram, callOnce, openPage } = require('./harness');
+
+const stage = path.resolve(process.env.STAGE || 'build/linux/stage');
+const webkit = path.resolve(__dirname, '..', 'webkit');
+const tests = path.resolve(__dirname, '..');
+const sqlite = (db, sql) => execFileSync('sqlite3', [db, sql], { encoding: 'utf8' }).trim();
+const workOf = (name) => fs.mkdtempSync(path.join(os.tmpdir(), `vantrell-${name}-`));
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A fresh program whose store holds the template's categories, then what SQL adds.
+function programWith(work, sql) {
+  const dir = freshProgram(stage, work);
+  callOnce(dir, '{"className":"DB","fnName":"getMenuList"}');
+  if (sql) sqlite(path.join(dir, 'Bin', 'Data.db'), sql);
+  return dir;
+}
+
+test('the page\'s own controls: categories, a dropped program, a web page, search', async () => {
+  const work = workOf('controls');
+  const dir = programWith(work);
+  fs.copyFileSync('/bin/true', path.join(work, 'tools', 'dropped tool'));
+  const p = await openPage(dir);
+  try {
+    await p.runScript(path.join(webkit, 'page_test.js'));
+    await p.waitReport('done');
+    assert.equal(p.report('menus'), '本地游戏,通用工具,网络应用,学习软件');
+    assert.equal(p.report('selected'), '测试分类');
+    assert.equal(p.report('items'), "Tom's <b>编辑器</b>,新闻");
+    assert.equal(p.report('markup'), '0');
+    assert.equal(p.report('toast'), '无法添加“新闻”：“测试分类”中已有同名项目');
+    assert.equal(p.report('search'), "Tom's <b>编辑器</b>");
+    assert.equal(p.report('still'), 'file:');
+
+    // A file dropped on the window: the program's import hands it to the page, which adds it.
+    const dropped = await p.drop(path.join(work, 'tools', 'dropped tool'));
+    assert.equal(dropped.cancelled, true);
+    assert.equal(dropped.scripts.length, 1);
+    const db = path.join(dir, 'Bin', 'Data.db');
+    let row = '';
+    for (let i = 0; i < 100 && !row; ++i, await sleep(50)) row = sqlite(db, "select className from itemList where name = 'dropped tool'");
+    assert.equal(row, '测试分类');
+    const icon = sqlite(db, "select icon from itemList where name = 'dropped tool'");
+    assert.ok(fs.statSync(path.join(dir, 'App', 'icons', `icon-${icon}.png`)).size > 0, 'the item has its icon');
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test('a category renamed and removed through its menu and dialogs', async () => {
+  const work = workOf('categories');
+  const dir = programWith(work, "insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values ('Gamma', '', '/usr/bin/', 'true', '学习软件', '0', '1', '假')");
+  const p = await openPage(dir);
+  const { page } = p;
+  try {
+    const category = (name) => page.locator('#menus li', { has: page.locator('.name', { hasText: new RegExp('^' + name + '$') }) });
+    await category('学习软件').click({ button: 'right' });
+    await page.getByText('重命名', { exact: true }).click();
+    await page.locator('#dialog-body input').fill('学习 资料');
+    await page.locator('#dialog-ok').click();
+    assert.deepEqual(await page.locator('#menus li .name').allTextContents(), ['本地游戏', '通用工具', '网络应用', '学习 资料']);
+
+    await category('学习 资料').click({ button: 'right' });
+    await page.getByText('删除分类', { exact: true }).click();
+    assert.equal(await page.locator('#dialog-body').textContent(), '分类“学习 资料”和其中的 1 个项目将被删除。');
+    await page.locator('#dialog-ok').click();
+    assert.deepEqual(await page.locator('#menus li .name').allTextContents(), ['本地游戏', '通用工具', '网络应用']);
+    const db = path.join(dir, 'Bin', 'Data.db');
+    assert.equal(sqlite(db, 'select className from menuList order by id'), '本地游戏\n通用工具\n网络应用');
+    assert.equal(sqlite(db, 'select count(*) from itemList'), '0');
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test('find by typing over 10,000 items: wx finds 微信, Enter starts it, Escape and the arrows', async () => {
+  const work = workOf('search');
+  const tools = path.join(work, 'tools') + '/';
+  const dir = programWith(work, `
+    insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
+      ('微信', 'wx', '${tools}', 'count.sh', '本地游戏', '0', '1', '假');
+    insert into itemList (name, param, route, exec, className, execNum, icon, webpage)
+      with recursive n(i) as (select 1 union all select i + 1 from n where i < 9998)
+      select case i % 3 when 0 then '工具 ' || i when 1 then 'Tool ' || i else '文档编辑 ' || i end,
+             '', '/usr/bin/', 'true', '本地游戏', '0', cast(i + 1 as text), '假' from n;
+    insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
+      ('最后一项', '', '/usr/bin/', 'true', '本地游戏', '0', '10000', '假');`);
+  const p = await openPage(dir);
+  const { page } = p;
+  try {
+    await p.runScript(path.join(webkit, 'search_test.js'));
+    await p.waitReport('ready');
+    await page.keyboard.type('wx', { delay: 80 });
+    await p.waitReport('first');
+    await page.keyboard.press('Enter');
+    await p.waitReport('started');
+    await page.keyboard.press('Escape');
+    await sleep(300);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('End');
+    await p.waitReport('done');
+    assert.equal(p.report('items'), '10000 shown 10000');
+    assert.equal(p.report('tiles'), 'few');
+    assert.equal(p.report('first'), '微信 marked 微信');
+    assert.equal(p.report('started'), '1');
+    assert.equal(fs.readFileSync(path.join(work, 'started.log'), 'utf8'), 'wx\n');
+    assert.equal(sqlite(path.join(dir, 'Bin', 'Data.db'), "select execNum from itemList where name = '微信'"), '1');
+    assert.equal(p.report('last'), '最后一项 selected in view');
+    assert.equal(p.report('tiles after scrolling'), 'few');
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test('keys and clicks: a long category name, starts, a missing program, arrows after a click, dialogs', async () => {
+  const work = workOf('keys');
+  const tools = path.join(work, 'tools') + '/';
+  const long = '很长的分类名称'.repeat(43);
+  const dir = programWith(work, `
+    insert into menuList (id, className) values (9, '${long}');
+    insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
+      ('Alpha', 'alpha', '${tools}', 'count.sh', '本地游戏', '0', '1', '假'),
+      ('Beta', 'beta', '${tools}', 'count.sh', '本地游戏', '0', '2', '假'),
+      ('Gone', '', '${path.join(work, 'nowhere')}/', 'gone', '本地游戏', '0', '3', '假');`);
+  const p = await openPage(dir);
+  const { page } = p;
+  try {
+    await p.runScript(path.join(webkit, 'keys_test.js'));
+    await p.waitReport('await type-alp-enter');
+    await page.keyboard.type('alp', { delay: 80 });
+    await sleep(300);
+    await page.keyboard.press('Enter');
+    await p.waitReport('await escape-enter');
+    await page.keyboard.press('Escape');
+    await sleep(300);
+    await page.keyboard.press('Enter');
+    const [x, y] = (await p.waitReport('await click')).split(' ').map(Number);
+    await page.mouse.click(x, y);
+    await sleep(300);
+    await page.keyboard.press('ArrowRight');
+    await sleep(200);
+    await page.keyboard.press('ArrowRight');
+    await p.waitReport('await delete-enter');
+    await page.keyboard.press('Delete');
+    await sleep(300);
+    await page.keyboard.press('Enter');
+    await p.waitReport('await ctrl+alt+k');
+    await page.keyboard.press('Control+Alt+KeyK');
+    await p.waitReport('done');
+    assert.equal(p.report('layout'), 'search inside, close inside, sidebar 168');
+    assert.equal(p.report('started'), '1 query alp');
+    assert.equal(fs.readFileSync(path.join(work, 'started.log'), 'utf8'), 'alpha\n');
+    assert.equal(p.report('after escape'), '1 query "" selected -1');
+    assert.equal(p.report('missing program'), `无法启动：找不到 ${path.join(work, 'nowhere')}/gone, count 0`);
+    assert.equal(p.report('address'), '网址不能含有空格, dialog open');
+    assert.equal(p.report('arrows after a click'), 'Beta focus grid');
+    assert.equal(p.report('delete then enter'), 'kept Beta');
+    assert.equal(p.report('hotkey field'), 'Ctrl+Alt+K');
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test('the installed programs: the import dialog lists and imports them', async () => {
+  const work = workOf('import');
+  const dir = freshProgram(stage, work);
+  execFileSync('bash', ['-c', `. "${tests}/desktop_entries.sh" && desktop_entries "$1"`, 'entries', work]);
+  for (const d of ['icons', 'mime', 'glib-2.0']) fs.symlinkSync(`/usr/share/${d}`, path.join(work, 'two', d));
+  const p = await openPage(dir, {
+    env: { XDG_DATA_HOME: path.join(work, 'home'), XDG_DATA_DIRS: `${work}/one:${work}/two`, XDG_CURRENT_DESKTOP: 'GNOME' },
+  });
+  try {
+    await p.runScript(path.join(webkit, 'import_test.js'));
+    await p.waitReport('done', 60);
+    assert.equal(p.report('offered'), 'true');
+    assert.equal(p.report('listed'), '工具,编辑器,Game,Mine,Nested');
+    assert.equal(p.report('list icons'), '5 of 5');
+    assert.equal(p.report('stopped'), '1 已导入 1 个程序到“学习软件”。已停止，未导入其余 4 个。');
+    assert.equal(p.report('imported'), 'Game,Mine,Nested,工具,编辑器');
+    assert.equal(p.report('again'), '工具*,编辑器*,Game*,Mine*,Nested* true 5');
+    assert.equal(sqlite(path.join(dir, 'Bin', 'Data.db'), 'select count(*) from itemList'), '5');
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
