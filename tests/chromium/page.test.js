@@ -198,3 +198,31 @@ test('the installed programs: the import dialog lists and imports them', async (
     await p.close();
   }
 });
+
+test('an input method\'s Enter picks its text and starts nothing; the next Enter starts the hit', async () => {
+  const work = workOf('ime');
+  const tools = path.join(work, 'tools') + '/';
+  const dir = programWith(work, `
+    insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
+      ('微信', 'wx', '${tools}', 'count.sh', '本地游戏', '0', '1', '假'),
+      ('Wei Tool', 'wei', '${tools}', 'count.sh', '本地游戏', '0', '2', '假');`);
+  const p = await openPage(dir);
+  const { page } = p;
+  try {
+    const cdp = await page.context().newCDPSession(page);
+    await page.focus('#search');
+    // Pinyin being composed, then Enter to pick the characters: the key belongs to the input method.
+    await cdp.send('Input.imeSetComposition', { text: 'wei', selectionStart: 3, selectionEnd: 3 });
+    await page.keyboard.press('Enter');
+    await cdp.send('Input.insertText', { text: '微信' });
+    await sleep(300);
+    assert.equal(await page.inputValue('#search'), '微信');
+    assert.equal(fs.existsSync(path.join(work, 'started.log')), false, 'nothing started while composing');
+    await page.keyboard.press('Enter');
+    for (let i = 0; i < 40 && !fs.existsSync(path.join(work, 'started.log')); ++i) await sleep(50);
+    assert.equal(fs.readFileSync(path.join(work, 'started.log'), 'utf8'), 'wx\n');
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
