@@ -92,13 +92,16 @@ TEST(EscapeUnicode, EscapesEveryUnitInUpperCaseHex) {
 }
 
 TEST(JsonSyntax, AcceptsOnlyJsonTexts) {
+  // A lead byte of code page 936 (0x81) before the closing quote stands alone: the quote
+  // still ends the string (on linux no byte is a lead byte).
   for (const char* good : {"{}", "[]", " {\"a\":[1,-2.5e+3,true,false,null,\"x\\u00e9\\n\"]} ", "0", "\"s\"",
-                           "\"運\"", "[\"誠\\\\\"]", "\"錦|\""})
+                           "\"運\"", "[\"誠\\\\\"]", "\"錦|\"", "[\"\x81\"]"})
     EXPECT_TRUE(isJsonText(good)) << good;
   for (const char* bad : {"", "{a:1}", "{'a':1}", "[1,]", "{\"a\":1,}", "01", "1.", "-", "\"\\x\"",
                           "\"a\nb\"", "[1] [2]", "(1)", "{\"a\":f()}", "nul", "[[[[[["})
     EXPECT_FALSE(isJsonText(bad)) << bad;
   // Script string literals may hold control characters as they stand; nothing else is let in.
+  // A lead byte does not swallow one (0x81 then ESC): the text is a literal, not JSON.
   using namespace std::string_view_literals;
   for (std::string_view literal : {"{\"a\tb\":\"\x01\x1f\"}"sv, "[\"\0\"]"sv, "\"a\nb\""sv, "[\"\x81\x1b\"]"sv}) {
     EXPECT_TRUE(isLiteralText(literal)) << literal;

@@ -2,8 +2,8 @@
 # A damaged store file at start-up, through vantrell-call (each call a new process): not a
 # database (random bytes, zeros, nothing at all), cut short, or with a page of items wiped.
 # Each time the damaged file is kept byte for byte as Bin/Data.db.damaged-<time>, a fresh store
-# holds the categories and items SQLite could still read (the template's categories when none
-# could be), it passes integrity_check, the page is told once (getSettings' storeNotice), and
+# holds exactly the categories and items SQLite could still read (the template's categories
+# when none could be; the item pages' own counts say which), it passes integrity_check, the page is told once (getSettings' storeNotice), and
 # the next start finds nothing to heal.
 # Usage: store_heal_test.sh WORKDIR COMMAND...   (COMMAND runs vantrell-call, maybe under Wine)
 set -u
@@ -26,8 +26,15 @@ size=$(stat -c %s "$good")
 rows() { sqlite3 "$1" "select 'menu', id, className from menuList; select 'item', * from itemList" | LC_ALL=C sort; }
 rows "$good" > "$work/good.rows"
 
+# The items of the good store on page P (1-based) when it is one of their leaf pages, else 0:
+# what damage to that page alone takes away.
+leaf_rows() { sqlite3 "$good" "select coalesce(sum(ncell), 0) from dbstat where name = 'itemList' and pagetype = 'leaf' and pageno = $1"; }
+total=$(sqlite3 "$good" 'select count(*) from itemList')
+highest=$(sqlite3 "$good" 'select max(id) from itemList')
+last_leaf=$(sqlite3 "$good" "select pageno from dbstat where name = 'itemList' and pagetype = 'leaf' order by path desc limit 1")
+
 # One case: a copy of the good store damaged by DAMAGE (a command on $f), then started.
-case_() {  # name, damage, expected "categories items" (a range "LOW-HIGH" for the items)
+case_() {  # name, damage, expected "categories items"
   local name=$1 dir="$work/$1" f kept
   mkdir -p "$dir/Bin" && f="$dir/Bin/Data.db" && cp "$good" "$f"
   eval "$2"
@@ -40,10 +47,7 @@ case_() {  # name, damage, expected "categories items" (a range "LOW-HIGH" for t
   local menus items
   menus=$(data "$dir" DB getMenuList 'd["count"]')
   items=$(data "$dir" DB getItemList 'd["count"]')
-  local low=${3#* } high=${3#* }
-  [[ $low == *-* ]] && high=${low#*-} low=${low%-*}
-  check "$name: categories and items recovered" "${3%% *} in range" \
-    "$menus $([ "$items" -ge "$low" ] && [ "$items" -le "$high" ] && echo "in range" || echo "$items items")"
+  check "$name: categories and items recovered, every readable row" "$3" "$menus $items"
   check "$name: the user is told, with the counts" "yes" \
     "$([[ $notice == *"已另存为 $(basename "$kept")"*"恢复了 "*" 个分类、$items 个项目。" ]] && echo yes || echo "$notice")"
   check "$name: only rows of the damaged store" "" \
@@ -57,8 +61,13 @@ case_ zeros "head -c $size /dev/zero > \"\$f\"" "4 0"
 case_ empty ": > \"\$f\"" "4 0"
 case_ cut-3000 "truncate -s 3000 \"\$f\"" "4 0"
 case_ cut-half "truncate -s $((pages / 2 * 4096)) \"\$f\"" "5 0"
-case_ cut-last-page "truncate -s $(((pages - 1) * 4096)) \"\$f\"" "5 1-199"
-case_ wiped-page "dd if=/dev/zero of=\"\$f\" bs=4096 seek=$((pages - 2)) count=1 conv=notrunc status=none" "5 120-199"
+case_ cut-last-page "truncate -s $(((pages - 1) * 4096)) \"\$f\"" "5 $((total - $(leaf_rows "$pages")))"
+# The second page from the end wiped: the rows past it are found one by one, the last among them.
+case_ wiped-page "dd if=/dev/zero of=\"\$f\" bs=4096 seek=$((pages - 2)) count=1 conv=notrunc status=none" \
+  "5 $((total - $(leaf_rows $((pages - 1)))))"
+[ "$last_leaf" != $((pages - 1)) ] &&
+  check "wiped-page: the highest row, on a sound page, comes back" "$highest" \
+    "$(sqlite3 "$work/wiped-page/Bin/Data.db" 'select max(id) from itemList')"
 
 # The template's categories are restored when none could be read; a sound store is left alone.
 check "a sound store is not touched" "|0" \

@@ -306,10 +306,15 @@ TEST_F(Http, RequestFlagsAndPorts) {
       {"http://127.0.0.1:" + plain + "/plain", false, false, std::stoi(plain), 0x80004010},
       {"127.0.0.1:" + plain + "/plain", true, false, std::stoi(plain), 0x80084010},
       {"http://127.0.0.1:" + plain + "/redirect", true, true, std::stoi(plain), 0x80284010},
+      // The last port goes out as it is (nothing listens there); one past it never reaches the
+      // system, which would cut it to 16 bits: port 0, a default port to some stacks.
+      {"http://127.0.0.1:65535/x", false, false, 65535, 0x80004010},
+      {"http://127.0.0.1:65536/x", false, false, -1, 0},
   };
   httpio::setRequestObserver(observe);
   for (const auto& c : cases) {
     observedPort = -1;
+    observedFlags = 0;
     HttpTransfer t;
     t.url = c.url;
     if (c.cookiesGiven) t.cookies = std::string();

@@ -37,8 +37,11 @@
       if (calls === 2) changeInTheDialog();
     }, 300);
   };
-  // An item to start from a window the hotkey brought forward.
+  // Items to start from a window the hotkey brought forward: one that starts, one whose program
+  // is missing.
   window.vantrellDrop({ webpage: '0', param: '', route: '/bin/', name: 'Truth', exec: 'true', className: 'NULL',
+                        execNum: 0, icon: '0' });
+  window.vantrellDrop({ webpage: '0', param: '', route: '/nowhere/', name: 'Lost', exec: 'lost', className: 'NULL',
                         execNum: 0, icon: '0' });
   report('ready');
 })();

@@ -79,6 +79,20 @@ for lock in Num_Lock Caps_Lock; do
   xdotool key "$lock"
 done
 
+# Shown by the hotkey, a start that fails tells why, counts nothing and leaves the window there.
+xdotool key ctrl+alt+k
+check "before the failed start: hidden" "IsUnMapped" "$(waitmap IsUnMapped)"
+xdotool key ctrl+alt+k
+check "before the failed start: shown" "IsViewable" "$(waitmap IsViewable)"
+sleep 0.3
+xdotool type --delay 80 lost
+sleep 0.3
+xdotool key Return
+sleep 0.5
+check "a start that fails leaves the window shown and counts nothing" "IsViewable 0" \
+  "$(mapstate) $(sqlite3 "$work/prog/Bin/Data.db" "select execNum from itemList where name = 'Lost'")"
+xdotool key Escape
+
 # Shown by the hotkey, a start sends the window away again.
 xdotool key ctrl+alt+k
 check "before the start: hidden" "IsUnMapped" "$(waitmap IsUnMapped)"
