@@ -274,3 +274,58 @@ TEST(IsValidFilePath, NeedsALocalAbsolutePathAndAFileName) {
 #endif
   for (auto [path, valid] : cases) EXPECT_EQ(isValidFilePath(path), valid) << path;
 }
+
+// Aliases and picks belong to their item: kept under its new name, gone with it or with its
+// category; nothing is kept for an item that does not exist.
+TEST_F(DbCommand, FindDataFollowsItsItem) {
+  auto find = [](const std::string& fn, std::initializer_list<std::pair<const char*, const char*>> pairs) {
+    JsonMap p;
+    for (auto& [k, v] : pairs) p.put(k, v);
+    return dispatchRequest("{\"className\":\"Find\",\"fnName\":\"" + fn + "\",\"param\":\"" +
+                           escapeUnicode(p.stringify()) + "\"}");
+  };
+  auto names = [&](const char* table) {
+    SqliteDb db;
+    EXPECT_TRUE(db.open(runDirectory + "/Bin/Data.db", "", 0));
+    SqliteStmt stmt = db.query(std::string("select name from ") + table + " order by rowid");
+    std::string out;
+    while (stmt.next()) out += (out.empty() ? "" : ",") + stmt.columnText(0);
+    stmt.finalize();
+    db.close();
+    return out;
+  };
+  ASSERT_EQ(call("addItem", item("图像处理", "1")), "ok");
+  ASSERT_EQ(call("addItem", item("记事本", "2")), "ok");
+  EXPECT_NE(find("setAliases", {{"name", "图像处理"}, {"aliases", "ps, 修图、ps  x"}}).find("\\u006F\\u006B"),
+            std::string::npos);
+  EXPECT_NE(find("pick", {{"query", "tx"}, {"name", "图像处理"}}).find("\\u006F\\u006B"), std::string::npos);
+  EXPECT_NE(find("pick", {{"query", "j"}, {"name", "记事本"}}).find("\\u006F\\u006B"), std::string::npos);
+  // Nothing for an item that is not there, nor a pick without a query.
+  EXPECT_NE(find("pick", {{"query", "x"}, {"name", "没有"}}).find("\\u0065\\u0072"), std::string::npos);
+  EXPECT_NE(find("pick", {{"query", ""}, {"name", "记事本"}}).find("\\u0065\\u0072"), std::string::npos);
+  EXPECT_NE(find("setAliases", {{"name", "没有"}, {"aliases", "y"}}).find("\\u0065\\u0072"), std::string::npos);
+  const std::string data = find("getData", {});
+  EXPECT_NE(data.find("\"alias\":\"\\u4FEE\\u56FE\""), std::string::npos) << data;
+  EXPECT_EQ(names("itemAlias"), "图像处理,图像处理,图像处理");
+  EXPECT_EQ(names("learnedPick"), "图像处理,记事本");
+
+  JsonMap renamed = item("修图工具", "1");
+  renamed.put("oldName", "图像处理");
+  ASSERT_EQ(call("modifyItem", renamed), "ok");
+  EXPECT_EQ(names("itemAlias"), "修图工具,修图工具,修图工具");
+  EXPECT_EQ(names("learnedPick"), "修图工具,记事本");
+
+  JsonMap gone;
+  gone.put("name", "修图工具");
+  gone.put("icon", "1");
+  ASSERT_EQ(call("removeItem", gone), "ok");
+  EXPECT_EQ(names("itemAlias"), "");
+  EXPECT_EQ(names("learnedPick"), "记事本");
+
+  JsonMap category;
+  category.put("className", "本地游戏");
+  category.put("delIconStr", "2");
+  ASSERT_EQ(call("removeMenu", category), "ok");
+  EXPECT_EQ(names("learnedPick"), "");
+  EXPECT_NE(find("clearPicks", {}).find("\\u006F\\u006B"), std::string::npos);
+}

@@ -250,3 +250,48 @@ TEST(ItemStore, AddExecNumReportsAWriteThatFails) {
   EXPECT_TRUE(other.close());
   store.close();
 }
+
+// A store file of the template's kind, without the tables find by typing keeps, opens as it
+// is and gains them; the category and item tables keep their columns and rows.
+TEST(ItemStore, AStoreWithoutTheFindTablesGainsThemAndKeepsItsOwn) {
+  const std::string dir = freshTestDir();
+  std::vector<std::string> schema, items;
+  {
+    ItemStore store(dir);
+    ASSERT_TRUE(store.connect());
+    ASSERT_TRUE(store.insertItem("a", "假", "-x", "a.exe", "/x", "本地游戏", "1"));
+    store.close();
+    SqliteDb db;
+    ASSERT_TRUE(db.open(dir + "/Bin/Data.db", "", 0));
+    ASSERT_TRUE(db.execute("drop table itemAlias") && db.execute("drop table learnedPick"));
+    schema = rows(db, "select sql from sqlite_master where name in ('menuList','itemList') order by name");
+    items = rows(db, "select * from itemList");
+    db.close();
+  }
+  ItemStore again(dir);
+  ASSERT_TRUE(again.connect());
+  EXPECT_TRUE(again.setAliases("a", {"aa"}));
+  EXPECT_TRUE(again.addPick("a", "a", 1));
+  again.close();
+  SqliteDb db;
+  ASSERT_TRUE(db.open(dir + "/Bin/Data.db", "", 0));
+  EXPECT_EQ(rows(db, "select sql from sqlite_master where name in ('menuList','itemList') order by name"), schema);
+  EXPECT_EQ(rows(db, "select * from itemList"), items);
+  EXPECT_EQ(rows(db, "select name, alias from itemAlias"), std::vector<std::string>{"a|aa"});
+  EXPECT_EQ(rows(db, "select query, name, time from learnedPick"), std::vector<std::string>{"a|a|1"});
+  db.close();
+}
+
+// Only the newest picks are kept, oldest first out.
+TEST(ItemStore, PicksAreBounded) {
+  ItemStore store(freshTestDir());
+  ASSERT_TRUE(store.connect());
+  ASSERT_TRUE(store.insertItem("a", "假", "", "a.exe", "/x", "本地游戏", "1"));
+  for (int i = 1; i <= ItemStore::maxPicks + 5; ++i) ASSERT_TRUE(store.addPick("q" + std::to_string(i), "a", i));
+  std::vector<ItemStore::Pick> picks;
+  store.loadPicks(picks);
+  ASSERT_EQ(picks.size(), size_t(ItemStore::maxPicks));
+  EXPECT_EQ(picks.front().time, 6);
+  EXPECT_EQ(picks.back().query, "q" + std::to_string(ItemStore::maxPicks + 5));
+  store.close();
+}

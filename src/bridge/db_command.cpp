@@ -95,12 +95,15 @@ std::string dbCommand(const std::string& fn, const JsonMap& p) {
   } else if (fn == "modifyMenuID") {
     ok = itemStore.setMenuId(p.get("className"), p.get("ID"));
   } else if (fn == "removeMenu") {
-    ok = itemStore.atomically(
-        [&] { return itemStore.deleteItemsOfMenu(p.get("className")) && itemStore.deleteMenuRow(p.get("className")); });
+    ok = itemStore.atomically([&] {
+      return itemStore.forgetItemsOfMenu(p.get("className")) && itemStore.deleteItemsOfMenu(p.get("className")) &&
+             itemStore.deleteMenuRow(p.get("className"));
+    });
     if (ok) deleteIconFiles(p.get("delIconStr"));
   } else if (fn == "modifyItem") {
     ok = itemStore.atomically([&] {
       return itemStore.setItemField(p.get("oldName"), "name", p.get("name")) &&
+             itemStore.renameInFind(p.get("oldName"), p.get("name")) &&
              itemStore.setItemField(p.get("name"), "route", p.get("route")) &&
              itemStore.setItemField(p.get("name"), "exec", p.get("exec")) &&
              itemStore.setItemField(p.get("name"), "param", p.get("param"));
@@ -108,7 +111,7 @@ std::string dbCommand(const std::string& fn, const JsonMap& p) {
   } else if (fn == "modifyItemMenu") {
     ok = itemStore.setItemField(p.get("name"), "className", p.get("className"));
   } else if (fn == "removeItem") {
-    ok = itemStore.deleteItem(p.get("name"));
+    ok = itemStore.atomically([&] { return itemStore.forgetItem(p.get("name")) && itemStore.deleteItem(p.get("name")); });
     if (ok) deleteIconFile(p.get("icon"));
   } else {
     traceError("[Native] Undefined DB::" + fn);

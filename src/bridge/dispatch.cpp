@@ -1,11 +1,12 @@
 // Request envelope -> command class handler -> reply envelope.
 //
-// The five class names are matched byte for byte, in a fixed order. A known class whose
+// The class names are matched byte for byte, in a fixed order. A known class whose
 // handler is not in the table answers empty data like an unknown one, but is not reported.
 #include "bridge/dispatch.h"
 
 #include "bridge/db_command.h"
 #include "bridge/drag_command.h"
+#include "bridge/find_command.h"
 #include "bridge/js_call.h"
 #include "bridge/network_command.h"
 #include "bridge/runtime_command.h"
@@ -25,6 +26,8 @@ const CommandClass commandClasses[] = {
     {"DB", dbCommand},
     {"Drag", dragCommand},
     {"Runtime", runtimeCommand},
+    // Beyond the five: what find by typing keeps in the store.
+    {"Find", findCommand},
 };
 
 std::string runHandler(const std::string& className, const std::string& fnName, const JsonMap& params) {

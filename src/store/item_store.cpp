@@ -105,8 +105,15 @@ bool ItemStore::connect() {
                         : refused == sqlite::NOTADB || refused == sqlite::CORRUPT ? Health::Damaged
                                                                                   : Health::Unknown;
   if (health == Health::Damaged) ok = heal();
+  if (ok && health != Health::Unknown) makeFindTables();
   traceInfo(std::string("打开数据库 -> ") + word(ok) + " -> File:" + path);
   return ok;
+}
+
+bool ItemStore::makeFindTables() {
+  return connection_.execute("create table if not exists itemAlias (name TEXT NOT NULL, alias TEXT NOT NULL)") &&
+         connection_.execute(
+             "create table if not exists learnedPick (query TEXT NOT NULL, name TEXT NOT NULL, time INTEGER NOT NULL)");
 }
 
 std::string ItemStore::takeNotice() {
@@ -316,4 +323,54 @@ bool ItemStore::addExecNum(const std::string& name) {
   stmt.finalize();
   traceInfo(std::string("启动次数 -> ") + word(ok) + " -> " + name);
   return ok;
+}
+
+void ItemStore::loadAliases(std::vector<Alias>& aliases) {
+  SqliteStmt stmt = connection_.query("select name, alias from itemAlias order by rowid");
+  while (stmt.next()) aliases.push_back({stmt.columnText(0), stmt.columnText(1)});
+  stmt.finalize();
+}
+
+bool ItemStore::setAliases(const std::string& name, const std::vector<std::string>& aliases) {
+  return atomically([&] {
+    bool ok = connection_.execute("delete from itemAlias where name='" + q(name) + "'");
+    for (const std::string& a : aliases)
+      ok = ok && connection_.execute("insert into itemAlias(name, alias) values('" + q(name) + "','" + q(a) + "')");
+    return ok;
+  });
+}
+
+void ItemStore::loadPicks(std::vector<Pick>& picks) {
+  SqliteStmt stmt = connection_.query("select query, name, time from learnedPick order by rowid");
+  while (stmt.next()) picks.push_back({stmt.columnText(0), stmt.columnText(1), stmt.columnInt64(2)});
+  stmt.finalize();
+}
+
+// The newest picks are kept; the oldest go once there are more than maxPicks.
+bool ItemStore::addPick(const std::string& query, const std::string& name, int64_t time) {
+  return atomically([&] {
+    return connection_.execute("insert into learnedPick(query, name, time) values('" + q(query) + "','" + q(name) +
+                               "'," + std::to_string(time) + ")") &&
+           connection_.execute("delete from learnedPick where rowid <= (select max(rowid) from learnedPick) - " +
+                               std::to_string(maxPicks));
+  });
+}
+
+bool ItemStore::clearPicks() { return connection_.execute("delete from learnedPick"); }
+
+bool ItemStore::forgetItem(const std::string& name) {
+  return connection_.execute("delete from itemAlias where name='" + q(name) + "'") &&
+         connection_.execute("delete from learnedPick where name='" + q(name) + "'");
+}
+
+bool ItemStore::forgetItemsOfMenu(const std::string& className) {
+  const std::string names = "(select name from itemList where className='" + q(className) + "')";
+  return connection_.execute("delete from itemAlias where name in " + names) &&
+         connection_.execute("delete from learnedPick where name in " + names);
+}
+
+bool ItemStore::renameInFind(const std::string& name, const std::string& newName) {
+  if (name == newName) return true;
+  return connection_.execute("update itemAlias set name='" + q(newName) + "' where name='" + q(name) + "'") &&
+         connection_.execute("update learnedPick set name='" + q(newName) + "' where name='" + q(name) + "'");
 }

@@ -6,6 +6,9 @@
 // names come only from the program. Texts are program code page texts. Without a connection
 // every operation fails quietly.
 //
+// Find by typing keeps aliases and learned picks in two tables of their own; a store file
+// without them opens as it is and gains them, the category and item tables unchanged.
+//
 // A store file that SQLite finds damaged when connecting (no database, a failed quick_check,
 // its tables gone) is never written over: it is kept beside as Data.db.damaged-<time>, the
 // rows of its categories and items that can still be read go into a fresh store from the
@@ -54,6 +57,27 @@ public:
                   const std::string& icon);
   // One more start of the named item: true when an item of that name was counted.
   bool addExecNum(const std::string& name);
+
+  // What find by typing keeps beside the items, in tables of their own (itemAlias,
+  // learnedPick), made at connect where a store file lacks them: the short names a user gives
+  // an item, and the items picked after typing a query, the newest maxPicks of them.
+  static constexpr int maxPicks = 2000;
+  struct Alias {
+    std::string name, alias;
+  };
+  struct Pick {
+    std::string query, name;
+    int64_t time = 0;  // milliseconds since 1970
+  };
+  void loadAliases(std::vector<Alias>& aliases);
+  bool setAliases(const std::string& name, const std::vector<std::string>& aliases);
+  void loadPicks(std::vector<Pick>& picks);
+  bool addPick(const std::string& query, const std::string& name, int64_t time);
+  bool clearPicks();
+  // The item's aliases and picks go with it, or follow its new name.
+  bool forgetItem(const std::string& name);
+  bool forgetItemsOfMenu(const std::string& className);
+  bool renameInFind(const std::string& name, const std::string& newName);
   // Runs `change` (a callable giving true when all of its writes went through) as one
   // transaction: the store holds all of its writes or none of them.
   template <class Change>
@@ -72,6 +96,7 @@ private:
   enum class Health { Sound, Damaged, Unknown };
   Health examine();
   bool heal();
+  bool makeFindTables();
 
   std::string runDirectory_;
   SqliteDb connection_;

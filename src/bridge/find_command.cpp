@@ -1,0 +1,84 @@
+// Find commands (see find_command.h). Aliases are cut from one text as the item's dialog takes
+// them; each is kept once, without the spaces around it.
+#include "bridge/find_command.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "common/trace.h"
+#include "platform/text.h"
+#include "store/item_store.h"
+
+namespace {
+
+std::string quoted(const std::string& text) { return "\"" + escapeUnicode(text) + "\""; }
+
+std::string data() {
+  std::vector<ItemStore::Alias> aliases;
+  std::vector<ItemStore::Pick> picks;
+  itemStore.loadAliases(aliases);
+  itemStore.loadPicks(picks);
+  std::string out = "{\"aliases\":[";
+  for (size_t i = 0; i < aliases.size(); ++i)
+    out += std::string(i ? "," : "") + "{\"name\":" + quoted(aliases[i].name) + ",\"alias\":" +
+           quoted(aliases[i].alias) + "}";
+  out += "],\"picks\":[";
+  for (size_t i = 0; i < picks.size(); ++i)
+    out += std::string(i ? "," : "") + "{\"query\":" + quoted(picks[i].query) + ",\"name\":" + quoted(picks[i].name) +
+           ",\"time\":" + std::to_string(picks[i].time) + "}";
+  return out + "]}";
+}
+
+// "ps, 图像  修图、x" -> ps, 图像, 修图, x. Walked character by character: a trail byte of a
+// double-byte character may equal a separator's byte, or start a false ideographic comma.
+std::vector<std::string> splitAliases(const std::string& text) {
+  static const std::string ideographicComma = "、";
+  std::vector<std::string> out;
+  std::string word;
+  auto close = [&] {
+    if (!word.empty() && std::find(out.begin(), out.end(), word) == out.end()) out.push_back(word);
+    word.clear();
+  };
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, ideographicComma.size(), ideographicComma) == 0) {
+      close();
+      i += ideographicComma.size();
+      continue;
+    }
+    const char c = text[i];
+    const size_t length = text::isLeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size() ? 2 : 1;
+    if (length == 1 && (c == ',' || c == ' ' || c == '\t' || c == ';'))
+      close();
+    else
+      word.append(text, i, length);
+    i += length;
+  }
+  close();
+  return out;
+}
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+const char* answer(bool ok) { return ok ? "ok" : "error"; }
+
+}  // namespace
+
+std::string findCommand(const std::string& fn, const JsonMap& p) {
+  traceInfo("[Native] Find::" + fn);
+  if (fn == "getData") return data();
+  if (fn == "setAliases") {
+    if (!itemStore.itemExists(p.get("name"))) return "error";
+    return answer(itemStore.setAliases(p.get("name"), splitAliases(p.get("aliases"))));
+  }
+  if (fn == "pick") {
+    if (p.get("query").empty() || !itemStore.itemExists(p.get("name"))) return "error";
+    return answer(itemStore.addPick(p.get("query"), p.get("name"), nowMs()));
+  }
+  if (fn == "clearPicks") return answer(itemStore.clearPicks());
+  traceError("[Native] Undefined Find::" + fn);
+  return "";
+}
