@@ -1,6 +1,7 @@
 // The user's commands on categories and items: add, rename, reorder and remove categories;
 // run an item and count the start, show its file, add, edit, move and remove items; the two
-// context menus that offer them; the settings dialog (the window's hotkey); and the drop
+// context menus that offer them, an item's aliases and the picks find by typing learns; the
+// settings dialog (the window's hotkey, learning); and the drop
 // callback through which dropped files become items. Each command writes through the native
 // bridge and reloads the lists.
 (function (ui) {
@@ -74,14 +75,43 @@
 
   // --- items ---
 
+  // A sum's value goes to the clipboard; a web search opens in the desktop's browser. Neither
+  // is an item: nothing is counted or learned.
+  function runSpecial(special) {
+    if (special.kind === 'sum') {
+      if (ui.copyText(special.value)) toast('已复制 ' + special.value, true);
+      else toast('无法复制到剪贴板');
+      return;
+    }
+    var parts = ui.splitAddress(special.address);
+    var answer = attempt('Runtime', 'runItem', { route: parts.route, exec: parts.exec, param: '', webpage: '1' }, '无法打开：');
+    if (answer !== undefined && answer !== 'ok') toast(String(answer));
+    else if (answer === 'ok' && ui.takeHideAfterStart()) attempt('Window', 'hide');
+  }
+
   function run(item) {
+    if (item.special) return runSpecial(item.special);
     var params = { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage };
     var answer = attempt('Runtime', 'runItem', params, '无法启动：');
     if (answer === undefined) return;
     if (answer !== 'ok') { toast(String(answer)); return; }  // nothing started: nothing counted
     if (ui.takeHideAfterStart()) attempt('Window', 'hide');
-    var name = item.name;
-    setTimeout(function () { recordStart(name); }, 0);
+    var name = item.name, query = state.query;
+    setTimeout(function () { recordStart(name); if (query) recordPick(query, name); }, 0);
+  }
+
+  // Picked after typing a query: remembered, so that the query finds it first next time. Like
+  // the count, only traced when it fails.
+  function recordPick(query, name) {
+    if (!ui.learning()) return;
+    var answer;
+    try {
+      answer = ui.call('Find', 'pick', { query: query, name: name });
+    } catch (e) {
+      answer = String(e.message || e);
+    }
+    if (answer === 'ok') ui.notePick(query, name);
+    else console.warn('选择未记住：' + name + ' -> ' + answer);
   }
 
   // Counted once the start is made, and apart from it: a count never holds up a start, and
@@ -169,11 +199,14 @@
   }
 
   function editItem(item) {
+    if (item.special) return;
     var web = item.webpage === '1';
     var fields = web
       ? [{ name: 'name', label: '名称', value: item.name }, { name: 'address', label: '网址', value: item.route + item.exec }]
       : [{ name: 'name', label: '名称', value: item.name }, { name: 'route', label: '所在文件夹', value: item.route },
          { name: 'exec', label: '文件名', value: item.exec }, { name: 'param', label: '启动参数', value: item.param }];
+    var aliases = (item.aliases || []).join(', ');
+    fields.push({ name: 'aliases', label: '别名（输入即可找到，用逗号分开）', value: aliases, placeholder: '例如：ps' });
     dialog('编辑项目', fields, '保存', function (v) {
       if (!v.name) { toast('名称不能为空'); return false; }
       var holder = holderOf(v.name, item);
@@ -184,7 +217,9 @@
         if (checked.error) { toast(checked.error); return false; }
         parts = ui.splitAddress(checked.address);
       }
-      write('modifyItem', { oldName: item.name, name: v.name, route: parts.route, exec: parts.exec, param: web ? '' : v.param });
+      if (!write('modifyItem', { oldName: item.name, name: v.name, route: parts.route, exec: parts.exec, param: web ? '' : v.param })) return false;
+      if ((v.aliases || '') !== aliases && attempt('Find', 'setAliases', { name: v.name, aliases: v.aliases || '' }) !== 'ok')
+        toast('别名未能保存');
       reload();
     });
   }
@@ -195,6 +230,7 @@
   }
 
   function removeItem(item) {
+    if (item.special) return;
     dialog('删除项目', [], '删除', function () {
       write('removeItem', { name: item.name, icon: item.icon });
       reload();
@@ -202,6 +238,7 @@
   }
 
   function itemPopup(item, x, y) {
+    if (item.special) return;
     var moveTargets = menuNames().filter(function (n) { return n !== item.className; });
     var entries = [
       { label: '打开', hint: 'Enter', run: function () { run(item); } },
@@ -230,16 +267,44 @@
     dialog('设置', [{ name: 'hotkey', label: '显示/隐藏窗口的快捷键（按下组合键）', value: settings.hotkey,
                       placeholder: 'Ctrl+Alt+Space', record: true },
                     { name: 'hideAfterStart', label: '用快捷键唤出窗口后，启动项目即隐藏窗口', type: 'checkbox',
-                      checked: ui.hideAfterStart() }],
+                      checked: ui.hideAfterStart() },
+                    { name: 'learnPicks', label: '记住搜索后选中的项目，下次排在前面（关闭即清除已记住的）',
+                      type: 'checkbox', checked: ui.learning() }],
       '保存', function (v) {
         ui.setHideAfterStart(v.hideAfterStart === '1');
+        if (v.learnPicks !== '1' && ui.learning()) attempt('Find', 'clearPicks');
+        ui.setLearning(v.learnPicks === '1');
         var answer = attempt('Runtime', 'setSettings', { hotkey: v.hotkey });
         if (answer === undefined) return false;
         answer = answer || {};
         if (answer.result !== 'ok') { toast(answer.msg || '无法保存设置'); return false; }
         toast('快捷键已改为 ' + answer.hotkey, true);
         nameHotkey({ hotkey: answer.hotkey, state: 'on' });
-      }, false, note, { label: '导入已安装的程序…', run: function () { ui.openImport(); } });
+      }, false, note, [{ label: '导入已安装的程序…', run: function () { ui.openImport(); } },
+                       { label: '添加常用搜索引擎（输入关键词和空格即可搜索）', run: addSearchEngines }]);
+  }
+
+  // The common search engines, in a category of their own, when the user asks for them: each
+  // is a web page whose address holds %s, found by its alias and a space. Those already
+  // present by name are left as they are.
+  function addSearchEngines() {
+    var menu = '搜索引擎';
+    if (menuNames().indexOf(menu) < 0) {
+      if (!write('addMenu', { ID: String(state.menus.length + 1), className: menu }, '无法创建分类')) return;
+      renumber(menuNames().concat([menu]));
+    }
+    var added = 0, firstIcon = Number(ui.nextIcon(state.items));
+    ui.defaultSearchEngines().forEach(function (engine) {
+      if (holderOf(engine.name) !== null) return;
+      var parts = ui.splitAddress(engine.address);
+      if (!write('addItem', { name: engine.name, webpage: '1', param: '', exec: parts.exec, route: parts.route,
+                              className: menu, icon: String(firstIcon + added) })) return;
+      added++;
+      attempt('Find', 'setAliases', { name: engine.name, aliases: (engine.aliases || []).join(',') });
+    });
+    ui.setCurrent(menu);
+    reload();
+    toast('已添加 ' + added + ' 个搜索引擎：输入关键词、空格和要搜的词，如“bd 天气”', true);
   }
 
   // The hide button tells the way back: the hotkey that brings the window forward again.

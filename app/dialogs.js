@@ -47,12 +47,13 @@
       label.appendChild(input);
       body.appendChild(label);
     });
-    if (extra) {
-      var more = el('button', 'link', extra.label);
+    // One more action or several, as links under the fields.
+    (extra ? [].concat(extra) : []).forEach(function (x) {
+      var more = el('button', 'link', x.label);
       more.type = 'button';
-      more.onclick = function () { closeDialog(); extra.run(); };
+      more.onclick = function () { closeDialog(); x.run(); };
       body.appendChild(more);
-    }
+    });
     $('dialog-ok').textContent = okText || '确定';
     $('dialog-ok').className = 'primary' + (danger ? ' danger' : '');
     $('dialog-layer').hidden = false;

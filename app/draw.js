@@ -155,6 +155,23 @@
     set(where, 'hidden', !where.textContent);
   }
 
+  // Puts a text on the clipboard, as a copy command in the page does; false when the page's
+  // browser refused. The search box keeps the focus.
+  function copyText(text) {
+    var area = el('textarea');
+    area.value = text;
+    area.setAttribute('readonly', '');
+    area.style.position = 'fixed';
+    area.style.opacity = '0';
+    document.body.appendChild(area);
+    area.select();
+    var copied = false;
+    try { copied = document.execCommand('copy'); } catch (e) { copied = false; }
+    document.body.removeChild(area);
+    $('search').focus();
+    return copied;
+  }
+
   function set(object, key, value) {
     if (object[key] !== value) object[key] = value;
   }
@@ -265,6 +282,7 @@
 
   ui.el = el;
   ui.render = render;
+  ui.copyText = copyText;
   ui.renderMenus = renderMenus;
   ui.markDropTarget = markDropTarget;
   // The items were read anew: an icon number found missing may belong to a new item now.

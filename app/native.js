@@ -1,7 +1,7 @@
 // The page's side of the native bridge: the one native function $call (a request text in,
 // a reply envelope out), calls whose failure is told to the user, write commands whose
-// "error" answer is told too, and the reload of both lists from the native store, after
-// which the page redraws.
+// "error" answer is told too, and the reload of both lists (with what find by typing keeps)
+// from the native store, after which the page redraws.
 (function (ui) {
   'use strict';
 
@@ -35,10 +35,21 @@
     return true;
   }
 
+  // What find by typing keeps beside the items (aliases, learned picks); a native side without
+  // it leaves the search as it was, and nobody is told.
+  function findData() {
+    try {
+      var data = call('Find', 'getData');
+      return data && typeof data === 'object' ? data : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
   function reload() {
     var menus = attempt('DB', 'getMenuList', null, '读取数据失败：');
     var items = menus === undefined ? undefined : attempt('DB', 'getItemList', null, '读取数据失败：');
-    if (items !== undefined) ui.setLists((menus && menus.menuList) || [], (items && items.itemList) || []);
+    if (items !== undefined) ui.setLists((menus && menus.menuList) || [], (items && items.itemList) || [], findData());
     ui.iconsChanged();
     ui.render();
   }

@@ -1,9 +1,10 @@
 // The page's search: folding text for matching, the search entry of an item (built once per
-// item: folded name, file and folder, and the name's words and Chinese characters with their
-// pinyin readings), the ranked hits of a query and the parts of a name to highlight. Pure: no
-// DOM, no native calls and no pinyin library of its own (the readings of a character are
-// passed in), so Node's test runner loads this file as it is (tests/page/). In the page it
-// fills the shared namespace `ui`; under Node it is a module with the same members.
+// item: folded name, file, folder and aliases, and the name's words and Chinese characters with
+// their pinyin readings), the ranked hits of a query, what earlier picks teach about a query
+// and the parts of a name to highlight. Pure: no DOM, no native calls and no pinyin library of
+// its own (the readings of a character are passed in), so Node's test runner loads this file
+// as it is (tests/page/). In the page it fills the shared namespace `ui`; under Node it is a
+// module with the same members.
 (function (ui) {
   'use strict';
 
@@ -203,6 +204,15 @@
   // names are found by their own characters only, and the entry is built again later.
   function indexEntry(item, readingsOf) {
     var name = item.name == null ? '' : String(item.name);
+    var aliases = NONE;
+    if (item.aliases && item.aliases.length) {
+      aliases = [];
+      for (var i = 0; i < item.aliases.length; i++) {
+        var alias = item.aliases[i] == null ? '' : foldText(item.aliases[i]).replace(/^\s+|\s+$/g, '');
+        if (alias && aliases.indexOf(alias) < 0) aliases.push(alias);
+      }
+      if (!aliases.length) aliases = NONE;
+    }
     var f = foldName(name);
     var t = tokenize(name, f, readingsOf || null), tokens = t.tokens;
     // A token's reach: the most it and the tokens after it can consume of a query, to give up early.
@@ -215,6 +225,7 @@
       item: item,
       name: f.text, start: f.start, end: f.end,  // start, end: null when one to one
       file: foldText(item.exec), folder: foldText(item.route),
+      aliases: aliases,  // folded and trimmed; NONE for most items
       tokens: tokens, chars: t.chars
     };
   }
@@ -253,15 +264,17 @@
   }
 
   // Whether tokens t, t+1, ... can consume q from p to its end, each a non-empty prefix of
-  // one of its alternatives. memo[t * (n + 1) + p], valid where stamp[...] is this match's
-  // generation: the length token t consumes on a way that succeeds, 0 when there is none; each
-  // (token, position) is worked out once. The two arrays serve every entry: a keystroke over
-  // thousands of items allocates none.
+  // one of its alternatives; with `whole`, every token to the last, each by the whole of an
+  // alternative or its initial (see spelled). memo[t * (n + 1) + p], valid where stamp[...] is
+  // this match's generation: the length token t consumes on a way that succeeds, 0 when there
+  // is none; each (token, position) is worked out once. The two arrays serve every entry: a
+  // keystroke over thousands of items allocates none.
   var memo = [], stamp = [], generation = 0;
-  function consume(entry, q, t, p) {
+  function consume(entry, q, t, p, whole) {
     var tokens = entry.tokens, n = q.length, b = t * SIZE;
-    if (p === n) return true;
+    if (p === n) return !whole || b >= tokens.length;
     if (b >= tokens.length || tokens[b + REACH] < n - p) return false;
+    if (whole && tokens.length - b > (n - p) * SIZE) return false;  // a unit at least for each token left
     var key = t * (n + 1) + p;
     if (stamp[key] === generation) return memo[key] > 0;
     stamp[key] = generation;
@@ -270,10 +283,21 @@
     for (var a = 0; a < (alts ? alts.length : 1); a++) {
       var k = alts ? common(alts[a], 0, alts[a].length, q, p) : common(entry.name, from, tokens[b + TO], q, p);
       for (; k > 0; k--) {
-        if (consume(entry, q, t + 1, p + k)) { memo[key] = k; return true; }
+        if (whole && !spelled(alts ? alts[a] : null, alts ? alts[a].length : tokens[b + TO] - from, k)) continue;
+        if (consume(entry, q, t + 1, p + k, whole)) { memo[key] = k; return true; }
       }
     }
     return false;
+  }
+
+  // Whether the first k units of a token's alternative (`alt`, or null for a word of the name,
+  // `size` units long) spell the token when the whole name is typed: all of it, its first
+  // letter, or the zh, ch or sh that begins a pinyin syllable, as initials are typed.
+  function spelled(alt, size, k) {
+    if (k === size || k === 1) return true;
+    if (k !== 2 || !alt || alt.charCodeAt(1) !== 104) return false;
+    var c = alt.charCodeAt(0);
+    return c === 122 || c === 99 || c === 115;
   }
 
   // The first token from which q is consumed at word and syllable starts, or -1; the memo then
@@ -283,13 +307,31 @@
     if (!tokens.length || tokens[REACH] < n) return -1;
     generation++;
     for (var t = 0; t * SIZE < tokens.length && tokens[t * SIZE + REACH] >= n; t++)
-      if (consume(entry, q, t, 0)) return t;
+      if (consume(entry, q, t, 0, false)) return t;
     return -1;
   }
 
-  // The marks of a match of q at word and syllable starts, or null.
-  function wordStarts(entry, q) {
-    var t = wordStart(entry, q), tokens = entry.tokens, n = q.length;
+  // Whether q spells the whole name, token by token (weixin, wx, weix or wxin for 微信); the
+  // memo then holds the way.
+  function spellsWhole(entry, q) {
+    var tokens = entry.tokens, n = q.length, last = tokens.length - SIZE;
+    if (!tokens.length || tokens[REACH] < n || tokens.length > n * SIZE) return false;
+    // The last token takes the query's end, from where the tokens before leave it at the
+    // earliest: a look for its first unit there turns away most names (those ending in a
+    // number, say) without a search.
+    var from = tokens[last + FROM], alts = from < 0 ? entry.chars[last / SIZE] : null, starts = false;
+    for (var a = 0; a < (alts ? alts.length : 1) && !starts; a++) {
+      var c = alts ? alts[a].charCodeAt(0) : entry.name.charCodeAt(from);
+      for (var p = last / SIZE; p < n && !starts; p++) starts = q.charCodeAt(p) === c;
+    }
+    if (!starts) return false;
+    generation++;
+    return consume(entry, q, 0, 0, true);
+  }
+
+  // The marks of a match of q at word and syllable starts (of the whole name with `whole`), or null.
+  function wordStarts(entry, q, whole) {
+    var t = whole ? (spellsWhole(entry, q) ? 0 : -1) : wordStart(entry, q), tokens = entry.tokens, n = q.length;
     if (t < 0) return null;
     var marks = [];
     for (var p = 0, u = t; p < n; u++) {
@@ -324,36 +366,60 @@
     return true;
   }
 
-  // The tiers of a match, best first; a hit by file or folder comes after the name substrings.
-  var EXACT = 0, PREFIX = 1, WORDS = 2, INSIDE = 3, FILE = 4, ORDER = 5, TIERS = 6;
+  // The tiers of a match, best first: an alias the query is, or begins; the name's characters
+  // exactly; the whole name spelled by word and syllable starts; the name's first characters,
+  // or word and syllable starts from its first token; word and syllable starts from a later
+  // token; a substring of the name; of the file or folder; the letters in order. LEARNED holds
+  // no match of its own: the hits below EXACT that earlier picks weigh go there.
+  var ALIAS = 0, ALIAS_PREFIX = 1, EXACT = 2, LEARNED = 3, WHOLE = 4, PREFIX = 5, WORDS = 6,
+    INSIDE = 7, FILE = 8, ORDER = 9, TIERS = 10;
 
   // The best tier at which one entry matches, or -1. Only the tier: marks are worked out for
   // the hits drawn (marksOf), not for thousands of them.
   function tierOf(entry, trimmed, packed) {
-    var name = entry.name, at = name.indexOf(trimmed);
-    if (at === 0) return name.length === trimmed.length ? EXACT : PREFIX;
-    if (packed.length <= WORD_QUERY_LIMIT && wordStart(entry, packed) >= 0) return WORDS;
+    var aliases = entry.aliases, tier = -1;
+    for (var i = 0; i < aliases.length; i++) {
+      if (aliases[i] === trimmed) return ALIAS;
+      if (aliases[i].lastIndexOf(trimmed, 0) === 0) tier = ALIAS_PREFIX;
+    }
+    if (tier >= 0) return tier;
+    var name = entry.name, at = name.indexOf(trimmed), words = packed.length <= WORD_QUERY_LIMIT;
+    if (at === 0 && name.length === trimmed.length) return EXACT;
+    var first = at === 0 ? 0 : words ? wordStart(entry, packed) : -1;
+    if (first === 0) return words && spellsWhole(entry, packed) ? WHOLE : PREFIX;
+    if (first > 0) return WORDS;
     if (at > 0) return INSIDE;
     if (entry.file.indexOf(trimmed) >= 0 || entry.folder.indexOf(trimmed) >= 0) return FILE;
     return inOrder(name, packed) ? ORDER : -1;
   }
 
+  // Whether text begins with the query.
+  function begins(text, q) {
+    return text.lastIndexOf(q, 0) === 0;
+  }
+
   function marksOf(entry, tier, trimmed, packed) {
     switch (tier) {
-      case EXACT: case PREFIX: return [span(entry, 0, trimmed.length)];
-      case WORDS: return wordStarts(entry, packed);
+      case EXACT: return [span(entry, 0, trimmed.length)];
+      case WHOLE: case PREFIX:
+        // the name's first characters, when those are what was typed
+        if (begins(entry.name, trimmed)) return [span(entry, 0, trimmed.length)];
+        return wordStarts(entry, packed, tier === WHOLE);
+      case WORDS: return wordStarts(entry, packed, false);
       case INSIDE: var at = entry.name.indexOf(trimmed); return [span(entry, at, at + trimmed.length)];
       case ORDER: return subsequence(entry, packed);
-      default: return [];
+      default: return [];  // an alias, the file or folder: nothing of the name matched
     }
   }
 
   // A hit: its item, its tier (0 exact, 1 prefix, 2 word starts, 3 substring of the name, file
-  // or folder, 4 in order) and, worked out when first read, the marks: the ranges of the item's
-  // name to highlight.
+  // or folder, 4 in order, 5 an alias: what kind of match, not the rank, which also weighs
+  // whether the whole name was typed and what was picked before) and, worked out when first
+  // read, the marks: the ranges of the item's name to highlight.
+  var KINDS = [5, 5, 0, -1, -1, -1, 2, 3, 3, 4];
   function Hit(entry, tier, trimmed, packed) {
     this.item = entry.item;
-    this.tier = tier >= FILE ? tier - 1 : tier;
+    this.tier = tier === WHOLE || tier === PREFIX ? (begins(entry.name, trimmed) ? 1 : 2) : KINDS[tier];
     this.entry = entry;
     this.rank = tier;
     this.trimmed = trimmed;
@@ -387,34 +453,125 @@
     return order;
   }
 
+  var hasOwn = Object.prototype.hasOwnProperty;
+
+  // The entries by the item's name: the position of each, or a list where names repeat. Kept
+  // with the index, whose entries keep their names.
+  function byName(index) {
+    var cached = index.byName;
+    if (cached && cached.length === index.length) return cached.positions;
+    var positions = Object.create(null);
+    for (var at = 0; at < index.length; at++) {
+      var name = index[at].item.name == null ? '' : String(index[at].item.name), was = positions[name];
+      if (was === undefined) positions[name] = at;
+      else if (typeof was === 'number') positions[name] = [was, at];
+      else was.push(at);
+    }
+    index.byName = { length: index.length, positions: positions };
+    return positions;
+  }
+
+  // The weights of `learned` by entry position, or null when it weighs nothing: looked up by
+  // name for the few names learned, not for each of thousands of hits.
+  function weightsAt(index, learned) {
+    if (!learned || typeof learned !== 'object') return null;
+    var positions = null, weights = null;
+    for (var name in learned) {
+      var w = hasOwn.call(learned, name) ? Number(learned[name]) : 0;
+      if (!(w > 0)) continue;  // what is no positive number weighs nothing
+      positions = positions || byName(index);
+      var at = positions[name];
+      if (at === undefined) continue;
+      weights = weights || {};
+      if (typeof at === 'number') weights[at] = w;
+      else for (var i = 0; i < at.length; i++) weights[at[i]] = w;
+    }
+    return weights;
+  }
+
   // The hits of a query, best first: [{ item, tier, marks }], marks being the ranges of the
   // item's name to highlight. A query of nothing but spaces finds nothing: the caller shows
   // the category. Within a tier the more-started items come first, then by name.
   //
-  // Typing narrows: what a longer query finds, the query it extends found too (a prefix, word
-  // start, substring or in-order match of the longer is one of the shorter). So a keystroke
-  // that extends the last query looks only at the entries the last one found.
-  function search(index, query) {
+  // `learned` (optional) weighs items by name for this query, from what was picked after
+  // typing it before (learnedWeights): among what the query finds, the weighed ones come
+  // first, heaviest first, after alias and exact hits only; it finds nothing of its own.
+  //
+  // Typing narrows: what a longer query finds, the query it extends found too (an alias
+  // prefix, a prefix, word start, substring or in-order match of the longer is one of the
+  // shorter). So a keystroke that extends the last query looks only at the entries the last
+  // one found.
+  function search(index, query, learned) {
     var q = foldText(query);
     var packed = q.replace(/\s+/g, '');
     if (!packed) return [];
     var trimmed = q.replace(/^\s+|\s+$/g, '');
+    var weights = weightsAt(index, learned);
     var order = rankOrder(index), last = index.lastSearch;
     var candidates = last && trimmed.indexOf(last.trimmed) === 0 && packed.indexOf(last.packed) === 0 ? last.found : order;
     var buckets = [], found = [], t;
     for (t = 0; t < TIERS; t++) buckets.push([]);
+    // The hits of the tiers up to LEARNED, in order: by tier, then heaviest first, then as the
+    // candidates come (more-started first). Few, so each goes in its place as it comes.
+    var first = [], places = [], heavy = [];
     for (var i = 0; i < candidates.length; i++) {
       var at = candidates[i];
       t = tierOf(index[at], trimmed, packed);
       if (t < 0) continue;
       found.push(at);
-      buckets[t].push(at);
+      var w = weights && weights[at] || 0;
+      if (t > EXACT && w === 0) { buckets[t].push(at); continue; }
+      var place = t > EXACT ? LEARNED : t, k = first.length;
+      while (k > 0 && (places[k - 1] > place || places[k - 1] === place && heavy[k - 1] < w)) k--;
+      first.splice(k, 0, new Hit(index[at], t, trimmed, packed));
+      places.splice(k, 0, place);
+      heavy.splice(k, 0, w);
     }
     index.lastSearch = { trimmed: trimmed, packed: packed, found: found };
-    var hits = [];
-    for (t = 0; t < TIERS; t++)
-      for (var k = 0; k < buckets[t].length; k++) hits.push(new Hit(index[buckets[t][k]], t, trimmed, packed));
+    var hits = first;
+    for (t = WHOLE; t < TIERS; t++)
+      for (var b = 0; b < buckets[t].length; b++) hits.push(new Hit(index[buckets[t][b]], t, trimmed, packed));
     return hits;
+  }
+
+  // A query folded as search folds it, without its spaces; kept for the picks' queries, which
+  // come again at every keystroke.
+  var packedQueries = Object.create(null), packedCount = 0;
+  function packedQuery(text) {
+    text = text == null ? '' : String(text);
+    var p = packedQueries[text];
+    if (p !== undefined) return p;
+    if (packedCount >= 5000) { packedQueries = Object.create(null); packedCount = 0; }
+    packedCount++;
+    return (packedQueries[text] = foldText(text).replace(/\s+/g, ''));
+  }
+
+  var DAY = 86400000, HALF_LIFE = 14;  // days after which a pick weighs half
+
+  // What earlier picks teach about `query`: { name: weight }, for search's `learned`. `picks`
+  // are { query, name, time } (time in ms since the epoch), one per pick. A pick counts when
+  // its query and this one, folded, begin one with the other (picked under "no", typing "n" or
+  // "not" still means it), weighing less as it ages (half after HALF_LIFE days); a name's
+  // picks add up. A pick made with no query says nothing about any. `now` in ms since the
+  // epoch; the clock's when it is no number.
+  function learnedWeights(picks, query, now) {
+    var weights = {}, q = packedQuery(query);
+    if (!q || !picks) return weights;
+    if (typeof now !== 'number' || !isFinite(now)) now = Date.now();
+    for (var i = 0; i < picks.length; i++) {
+      var pick = picks[i];
+      if (!pick || pick.name == null) continue;
+      var p = packedQuery(pick.query);
+      if (!p || !begins(q, p) && !begins(p, q)) continue;
+      // a pick from the future (the clock went back) weighs as one made now
+      var w = Math.pow(0.5, Math.max(0, (now - Number(pick.time)) / DAY) / HALF_LIFE);
+      if (!(w > 0)) continue;  // no time, or too old to tell from nothing
+      var name = String(pick.name);
+      if (hasOwn.call(weights, name)) weights[name] += w;
+      // defined, not assigned: a name such as "__proto__" is a key like any other
+      else Object.defineProperty(weights, name, { value: w, writable: true, enumerable: true, configurable: true });
+    }
+    return weights;
   }
 
   // The name cut into parts in order, `hit` telling the parts to highlight; plain text, for
@@ -442,5 +599,6 @@
   ui.indexEntry = indexEntry;
   ui.buildIndex = buildIndex;
   ui.search = search;
+  ui.learnedWeights = learnedWeights;
   ui.highlight = highlight;
 })(typeof window !== 'undefined' ? (window.ui = window.ui || {}) : module.exports);

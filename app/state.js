@@ -15,7 +15,8 @@
     query: '',
     shown: [],       // the items drawn, in order
     hits: [],        // for a search: the hits shown, with the ranges of each name that matched
-    selected: -1     // index into the items shown
+    selected: -1,    // index into the items shown
+    picks: []        // [{query, name, time}]: items picked after typing, oldest first
   };
   var $ = function (id) { return document.getElementById(id); };
 
@@ -24,7 +25,9 @@
   var readingsOf = null;
   var entries = {};  // search entries by what they are made of, kept across reloads
 
-  function entryKey(item) { return [item.name, item.exec, item.route, readingsOf ? 1 : 0].join('\u0000'); }
+  function entryKey(item) {
+    return [item.name, item.exec, item.route, (item.aliases || []).join('\u0001'), readingsOf ? 1 : 0].join('\u0000');
+  }
 
   // The index follows the items: entries of unchanged items are kept, so a reload after one
   // added, edited or removed item costs one new entry, not thousands. It is made when first
@@ -61,10 +64,17 @@
 
   // --- the lists ---
 
-  function setLists(menus, items) {
+  // FIND, when the native side keeps it: each item's aliases and the picks learned so far.
+  function setLists(menus, items, find) {
     state.menus = menus;
     state.items = items;
     state.index = null;
+    if (find) {
+      var aliases = {};
+      (find.aliases || []).forEach(function (a) { (aliases[a.name] = aliases[a.name] || []).push(a.alias); });
+      items.forEach(function (it) { if (aliases.hasOwnProperty(it.name)) it.aliases = aliases[it.name]; });
+      state.picks = learning() ? (find.picks || []) : [];
+    }
     var names = menuNames();
     if (state.current === null && names.indexOf(remembered()) >= 0) state.current = remembered();
     if (names.indexOf(state.current) < 0) state.current = names.length ? names[0] : null;
@@ -77,6 +87,22 @@
   }
   function remember(name) {
     try { window.localStorage.setItem(MENU_KEY, name); } catch (e) { /* storage off: not kept */ }
+  }
+
+  // Learning which item a query means, kept by the page's browser: on unless the user turned
+  // it off (which also clears what was learned).
+  var LEARN_KEY = 'vantrell.learnPicks';
+  function learning() {
+    try { return window.localStorage.getItem(LEARN_KEY) !== '0'; } catch (e) { return true; }
+  }
+  function setLearning(on) {
+    try { window.localStorage.setItem(LEARN_KEY, on ? '1' : '0'); } catch (e) { /* storage off: not kept */ }
+    if (!on) state.picks = [];
+  }
+  // The user picked the item after typing the query: the page's copy follows the store's.
+  function notePick(query, name) {
+    state.picks.push({ query: query, name: name, time: Date.now() });
+    if (state.picks.length > 2000) state.picks.shift();
   }
 
   // A start was counted: the page's copy follows at once, without a reload.
@@ -154,13 +180,43 @@
     if ($('search').value.trim() !== state.query) $('search').value = text;
   }
 
-  // Works out the items shown: the search's hits, best first; the most-started items; or
-  // the selected category's items.
+  // The initials of a name, as a keyword is typed: a Chinese character by its first reading's
+  // first letter (once the pinyin library is there), a word of other letters by its first.
+  function initialsOf(name) {
+    var out = '', inWord = false;
+    for (var i = 0; i < name.length; i++) {
+      var ch = name.charAt(i), readings = readingsOf ? readingsOf(ch) : null;
+      if (readings && readings.length) { out += readings[0].charAt(0); inWord = false; }
+      else if (/[0-9a-z]/i.test(ch)) { if (!inWord) out += ch.toLowerCase(); inWord = true; }
+      else inWord = false;
+    }
+    return out;
+  }
+
+  // What a query can be besides a name: a sum, whose value shows first; a web search by a
+  // search engine's keyword. Each is shown as an item of its own, marked `special`.
+  function specialHits(query) {
+    var out = [];
+    var sum = ui.evaluateSum ? ui.evaluateSum(query) : null;
+    if (sum !== null && sum !== undefined)
+      out.push({ name: '= ' + sum, className: '计算（Enter 复制结果）', icon: '', webpage: '0', route: '', exec: '',
+                 special: { kind: 'sum', value: sum } });
+    var web = ui.keywordSearch ? ui.keywordSearch(state.items, query, initialsOf) : null;
+    if (web)
+      out.push({ name: web.label, className: web.item.className, icon: web.item.icon, webpage: '1', route: '',
+                 exec: web.address, special: { kind: 'web', address: web.address } });
+    return out;
+  }
+
+  // Works out the items shown: a sum or a web search first, then the search's hits, best
+  // first; the most-started items; or the selected category's items.
   function updateShown() {
     state.hits = [];
     if (state.query) {
       if (!state.index) indexItems();
-      state.hits = ui.search(state.index, state.query);
+      var learned = state.picks.length ? ui.learnedWeights(state.picks, state.query, Date.now()) : null;
+      var specials = specialHits(state.query).map(function (item) { return { item: item, marks: [] }; });
+      state.hits = specials.concat(ui.search(state.index, state.query, learned));
       state.shown = state.hits.map(function (h) { return h.item; });
     } else if (state.mostUsed) {
       state.shown = ui.mostUsed(state.items, ui.mostUsedLimit);
@@ -181,6 +237,9 @@
   ui.prepareSearch = prepareSearch;
   ui.setLists = setLists;
   ui.countStart = countStart;
+  ui.learning = learning;
+  ui.setLearning = setLearning;
+  ui.notePick = notePick;
   ui.itemsOf = itemsOf;
   ui.menuNames = menuNames;
   ui.setCurrent = setCurrent;

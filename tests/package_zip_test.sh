@@ -13,7 +13,7 @@ rm -rf "$work" && mkdir -p "$work"
 
 "$root/scripts/package" --from "$stage" --out "$work" win32 >/dev/null || { echo "FAIL scripts/package"; exit 1; }
 zip=$work/vantrell-win32.zip
-expected=$( { printf '%s\n' README.txt Vantrell.exe sqlite3.dll Installer32.dll Cef3-Library/ Cef3-Library/libtransfer.dll App/ App/icons/ App/vendor/ App/vendor/pinyin-pro.js
+expected=$( { printf '%s\n' README.txt Vantrell.exe sqlite3.dll Installer32.dll Cef3-Library/ Cef3-Library/libtransfer.dll App/ App/icons/ App/vendor/ App/vendor/jsep.js App/vendor/pinyin-pro.js
               (cd "$root/app" && find . -mindepth 1 -type d -printf 'App/%P/\n' -o -type f -printf 'App/%P\n'); } | LC_ALL=C sort)
 check "the zip lists exactly its files" "$expected" "$(unzip -Z1 "$zip" | LC_ALL=C sort)"
 check "the zip is sound" "0" "$(unzip -tq "$zip" >/dev/null 2>&1; echo $?)"

@@ -226,3 +226,75 @@ test('an input method\'s Enter picks its text and starts nothing; the next Enter
     await p.close();
   }
 });
+
+test('finds more: learned picks, a web search by keyword, a sum, an alias', async () => {
+  const work = workOf('more');
+  const tools = path.join(work, 'tools') + '/';
+  const dir = programWith(work, `
+    insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
+      ('Notion', 'notion', '${tools}', 'count.sh', '本地游戏', '9', '1', '假'),
+      ('Notepad++', 'notepad', '${tools}', 'count.sh', '本地游戏', '0', '2', '假'),
+      ('百度', '', 'https://www.baidu.com/', 's?wd=%s', '网络应用', '0', '3', '真'),
+      ('PS Tool', 'pstool', '${tools}', 'count.sh', '本地游戏', '5', '4', '假'),
+      ('Photoshop', 'photoshop', '${tools}', 'count.sh', '本地游戏', '0', '5', '假');`);
+  callOnce(dir, JSON.stringify({ className: 'Find', fnName: 'setAliases', param: JSON.stringify({ name: 'Photoshop', aliases: 'ps' }) }));
+  // The desktop's browser: a stand-in that notes each address it is asked to open.
+  const opened = path.join(work, 'opened.log');
+  fs.mkdirSync(path.join(work, 'data', 'applications'), { recursive: true });
+  fs.mkdirSync(path.join(work, 'config'), { recursive: true });
+  fs.writeFileSync(path.join(tools, 'browser.sh'), `#!/bin/sh\necho "$1" >> "${opened}"\n`, { mode: 0o755 });
+  fs.writeFileSync(path.join(work, 'data', 'applications', 'browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Browser\nExec=${tools}browser.sh %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n`);
+  fs.writeFileSync(path.join(work, 'config', 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/https=browser.desktop\nx-scheme-handler/http=browser.desktop\n');
+  const p = await openPage(dir, { env: { XDG_DATA_HOME: path.join(work, 'data'), XDG_CONFIG_HOME: path.join(work, 'config') } });
+  const { page } = p;
+  const shown = () => page.evaluate(() => window.ui.state.shown.slice(0, 3).map((it) => it.name).join(','));
+  const waitFor = async (test, what) => {
+    for (let i = 0; i < 100; ++i, await sleep(50)) if (await test()) return;
+    throw new Error('waited for ' + what);
+  };
+  const search = async (text) => {
+    await page.keyboard.press('Escape');
+    await page.focus('#search');
+    await page.keyboard.type(text, { delay: 30 });
+    await sleep(150);
+  };
+  try {
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await waitFor(() => page.evaluate(() => !!window.pinyinPro), 'the pinyin library');
+    // Notion is used more; Notepad++ picked three times after `n` comes first from then on.
+    await search('n');
+    assert.equal((await shown()).split(',')[0], 'Notion');
+    for (let round = 1; round <= 3; ++round) {
+      await search('n');
+      const at = await page.evaluate(() => window.ui.state.shown.findIndex((it) => it.name === 'Notepad++'));
+      for (let k = 0; k <= at; ++k) await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Enter');
+      await waitFor(() => page.evaluate((n) => window.ui.state.picks.length === n, round), 'pick ' + round);
+    }
+    for (const q of ['n', 'no', 'not']) {
+      await search(q);
+      assert.equal((await shown()).split(',')[0], 'Notepad++', q);
+    }
+    // A keyword, a space and words: one web search, opened with the words encoded.
+    await search('bd 天气');
+    assert.equal((await shown()).split(',')[0], '在 百度 中搜索 天气');
+    await page.keyboard.press('Enter');
+    await waitFor(() => fs.existsSync(opened), 'the browser');
+    assert.equal(fs.readFileSync(opened, 'utf8'), 'https://www.baidu.com/s?wd=%E5%A4%A9%E6%B0%94\n');
+    // A sum shows its value first; Enter copies it.
+    await search('2+3*4');
+    assert.equal((await shown()).split(',')[0], '= 14');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '14');
+    // An alias is found before a name that merely starts the same.
+    await search('ps');
+    assert.equal((await shown()).split(',')[0], 'Photoshop');
+    const store = path.join(dir, 'Bin', 'Data.db');
+    assert.equal(sqlite(store, "select count(*) from learnedPick where name = 'Notepad++' and query = 'n'"), '3');
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});

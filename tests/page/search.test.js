@@ -7,7 +7,7 @@ const path = require('node:path');
 const { polyphonic } = require('pinyin-pro');
 
 const searchFile = path.join(__dirname, '../../app/search.js');
-const { fold, indexEntry, buildIndex, search, highlight } = require(searchFile);
+const { fold, indexEntry, buildIndex, search, learnedWeights, highlight } = require(searchFile);
 
 // Readings as the page gets them: toneless, every reading of a polyphone, Chinese characters only.
 const readings = new Map();
@@ -188,6 +188,169 @@ test('ties go to the more-started item, then the name, then the order of the lis
   // The counts are read at each search: an index kept across starts follows them.
   paints[0].execNum = 7;
   assert.deepEqual(search(idx, 'pain').map((h) => h.item.exec), ['brush', 'shop', 'mspaint', 'paint2', '3d', 'net']);
+});
+
+// Items from [name, starts, aliases] rows, for the tables below.
+const itemsOf = (rows) => rows.map(([name, execNum = 0, aliases]) => ({ name, execNum, aliases }));
+
+test('a name typed whole, in any spelling, comes before one it only begins, and that before a later word', () => {
+  const wechat = [['微信读书', 40], ['Wx Tool Extra', 30], ['微信', 1]];
+  const cases = [
+    // [items, query, names found, best first]
+    [wechat, 'wx', ['微信', '微信读书', 'Wx Tool Extra']],     // initials
+    [wechat, 'weixin', ['微信', '微信读书']],                   // full pinyin
+    [wechat, 'weix', ['微信', '微信读书']],                     // mixed
+    [wechat, 'wxin', ['微信', '微信读书']],
+    [wechat, 'wei xin', ['微信', '微信读书']],
+    [wechat, 'ＷＥＩＸＩＮ', ['微信', '微信读书']],
+    [wechat, '微x', ['微信', '微信读书']],
+    [wechat, '微信', ['微信', '微信读书']],
+    [wechat, 'wei', ['微信读书', '微信']],                     // one syllable of two is no whole name
+    [[['重庆银行', 9], ['重庆', 0]], 'chq', ['重庆', '重庆银行']],   // zh, ch and sh are initials too
+    [[['重庆银行', 9], ['重庆', 0]], 'zhongq', ['重庆', '重庆银行']],
+    [[['Vsc Helper', 20], ['Visual Studio Code', 0]], 'vsc', ['Visual Studio Code', 'Vsc Helper']],
+    [[['Ab Abc', 5], ['Ab Abc B', 0]], 'abab', ['Ab Abc B', 'Ab Abc']],  // every word, by its initial if need be
+    [[['Notepad++', 20], ['Notepad Next', 30], ['Notepad', 0]], 'notepad', ['Notepad', 'Notepad++', 'Notepad Next']],
+    // a name's first words before a later word, whatever the counts
+    [[['Visual Studio Code', 50], ['Code Runner', 0]], 'code', ['Code Runner', 'Visual Studio Code']],
+    [[['微信读书', 40], ['读书笔记', 0]], 'dushu', ['读书笔记', '微信读书']],
+    [[['Sticky Notes', 9], ['No Time', 0]], 'not', ['No Time', 'Sticky Notes']],
+    // within a tier the counts decide, then the name
+    [[['微信', 1], ['无线', 5], ['微信读书', 40], ['无线网卡', 50]], 'wx', ['无线', '微信', '无线网卡', '微信读书']],
+    [[['Code Runner', 3], ['Code Review', 7], ['Visual Studio Code', 90]], 'code', ['Code Review', 'Code Runner', 'Visual Studio Code']],
+    [[['无线', 2], ['微信', 2]], 'wx', ['微信', '无线']],
+  ];
+  for (const [rows, query, found] of cases)
+    assert.deepEqual(names(search(buildIndex(itemsOf(rows), readingsOf), query)), found, `${query} in ${rows.map((r) => r[0])}`);
+});
+
+test('a whole name typed by its words marks the way it was typed', () => {
+  const cases = [
+    ['Ab Abc B', 'abab', [[0, 2], [3, 4], [7, 8]]],   // not "ab" of Abc, which leaves B untyped
+    ['Wei Xin', 'weix', [[0, 3], [4, 5]]],
+    ['Wei Xin', 'wei x', [[0, 5]]],                  // the name's first characters as typed
+    ['重庆银行', 'chq', [[0, 2]]],
+    ['重庆银行', 'cqyh', [[0, 4]]],
+  ];
+  for (const [name, query, marks] of cases)
+    assert.deepEqual(only(name, query).map((h) => h.marks), [marks], `${query} in ${name}`);
+});
+
+test('an alias finds its item before anything else', () => {
+  const cases = [
+    // [items, query, names found, best first]
+    [[['PS Tool', 30], ['Photoshop', 0, ['ps']]], 'ps', ['Photoshop', 'PS Tool']],
+    [[['ps', 9], ['Photoshop', 0, ['ps']]], 'ps', ['Photoshop', 'ps']],            // before the exact name
+    [[['Pshell', 9], ['Photoshop', 0, ['pshop']]], 'psh', ['Photoshop', 'Pshell']],  // an alias begun
+    [[['Photoshop', 50, ['psd']], ['PowerShell', 0, ['ps']]], 'ps', ['PowerShell', 'Photoshop']],  // whole alias first
+    [[['Photoshop', 0, ['ps']]], 'psx', []],
+    // folded like the rest
+    [[['PS Tool', 30], ['Photoshop', 0, ['PS']]], 'ps', ['Photoshop', 'PS Tool']],
+    [[['PS Tool', 30], ['Photoshop', 0, ['ps']]], 'ＰＳ', ['Photoshop', 'PS Tool']],
+    [[['PS Tool', 30], ['Photoshop', 0, [' Ps ']]], ' pS ', ['Photoshop', 'PS Tool']],
+    [[['Wechat Tool', 9], ['微信', 0, ['WeChat']]], 'wech', ['微信', 'Wechat Tool']],
+    // no aliases, or none that say anything: found by the name alone
+    [[['PS Tool', 30], ['Pspad', 0], ['Photoshop', 0, []]], 'ps', ['PS Tool', 'Pspad', 'Photoshop']],
+    [[['PS Tool', 30], ['Photoshop', 0, [null, '', '  ']]], 'ps', ['PS Tool', 'Photoshop']],
+  ];
+  for (const [rows, query, found] of cases)
+    assert.deepEqual(names(search(buildIndex(itemsOf(rows), readingsOf), query)), found, `${query} in ${JSON.stringify(rows)}`);
+
+  // what an alias finds has no part of the name to mark, and a tier of its own
+  const idx = buildIndex(itemsOf([['Photoshop', 0, ['ps', 'pshop']], ['PS Tool', 30]]), readingsOf);
+  const hits = [['ps', 'Photoshop'], ['psh', 'Photoshop'], ['ps', 'PS Tool']].map(([query, name]) => {
+    const hit = search(idx, query).find((h) => h.item.name === name);
+    return [query, name, hit.tier, hit.marks];
+  });
+  assert.deepEqual(hits, [['ps', 'Photoshop', 5, []], ['psh', 'Photoshop', 5, []], ['ps', 'PS Tool', 1, [[0, 2]]]]);
+});
+
+const DAY = 86400000, NOW = Date.UTC(2024, 0, 31);
+// Picks from [query, name, days ago] rows.
+const picksOf = (rows) => rows.map(([query, name, days = 0]) => ({ query, name, time: NOW - days * DAY }));
+const thrice = [['n', 'Notepad++'], ['n', 'Notepad++'], ['n', 'Notepad++']];
+
+test('learnedWeights: picks under the query, or under one it begins or extends, weigh less as they age', () => {
+  const cases = [
+    // [picks, query, weights]
+    [thrice, 'n', { 'Notepad++': 3 }],
+    [thrice, 'no', { 'Notepad++': 3 }],
+    [thrice, 'not', { 'Notepad++': 3 }],
+    [[['no', 'Notepad++']], 'n', { 'Notepad++': 1 }],
+    [[['x', 'Xmind'], ['xn', 'Notepad++']], 'n', {}],             // other queries
+    [[['notes', 'Notes'], ['nota', 'Notepad++']], 'note', { Notes: 1 }],
+    [thrice, '', {}],
+    [thrice, '   ', {}],
+    [[['', 'Notion'], ['  ', 'Notion']], 'n', {}],                  // picked without a query
+    // half the weight every fourteen days, added up by name
+    [[['n', 'Notion', 14]], 'n', { Notion: 0.5 }],
+    [[['n', 'Notion', 28]], 'n', { Notion: 0.25 }],
+    [[['n', 'Notion'], ['no', 'Notion', 14], ['n', 'Notes', 28]], 'no', { Notion: 1.5, Notes: 0.25 }],
+    [[['n', 'Notion', -30]], 'n', { Notion: 1 }],                   // the clock went back
+    // folded as the search folds
+    [[['ＮＯ', 'Notion']], 'no', { Notion: 1 }],
+    [[['wei xin', '微信']], 'WEIXIN', { 微信: 1 }],
+    [[['Café', 'Café']], 'cafe', { Café: 1 }],
+  ];
+  for (const [rows, query, weights] of cases)
+    assert.deepEqual(learnedWeights(picksOf(rows), query, NOW), weights, `${query} after ${JSON.stringify(rows)}`);
+  assert.ok(learnedWeights(picksOf([['n', 'Notion', 3]]), 'n', NOW).Notion < learnedWeights(picksOf([['n', 'Notion', 1]]), 'n', NOW).Notion);
+  assert.deepEqual(Object.keys(learnedWeights(picksOf([['n', '__proto__']]), 'n', NOW)), ['__proto__']);
+});
+
+test('what was picked before comes first among what the query finds', () => {
+  const notes = itemsOf([['Notion', 50], ['Notepad++', 0], ['Notes', 10], ['Note', 0], ['Paint', 90]]);
+  notes.push({ name: 'Editor', exec: 'notepad.exe' });
+  const idx = buildIndex(notes, readingsOf);
+  const cases = [
+    // [picks, query, names found, best first]
+    [[], 'n', ['Notion', 'Notes', 'Note', 'Notepad++', 'Paint', 'Editor']],
+    [thrice, 'n', ['Notepad++', 'Notion', 'Notes', 'Note', 'Paint', 'Editor']],
+    [thrice, 'no', ['Notepad++', 'Notion', 'Notes', 'Note', 'Editor']],
+    [thrice, 'not', ['Notepad++', 'Notion', 'Notes', 'Note', 'Editor']],
+    [[['x', 'Notepad++']], 'n', ['Notion', 'Notes', 'Note', 'Notepad++', 'Paint', 'Editor']],
+    [thrice, 'note', ['Note', 'Notepad++', 'Notes', 'Editor']],     // the exact name stays first
+    [thrice, 'notes', ['Notes']],                                   // nothing found by learning alone
+    [[['n', 'Paint']], 'no', ['Notion', 'Notes', 'Note', 'Notepad++', 'Editor']],
+    [[['notepad', 'Editor']], 'notepad', ['Editor', 'Notepad++']],  // even found by its file
+    // heaviest first
+    [[['no', 'Notes'], ['no', 'Notes'], ['n', 'Notepad++']], 'not', ['Notes', 'Notepad++', 'Notion', 'Note', 'Editor']],
+    [[['no', 'Notion'], ['n', 'Notepad++', 28], ['n', 'Notepad++', 28]], 'no', ['Notion', 'Notepad++', 'Notes', 'Note', 'Editor']],
+    [[['no', 'Notion', 28], ['n', 'Notepad++'], ['n', 'Notepad++', 28]], 'no', ['Notepad++', 'Notion', 'Notes', 'Note', 'Editor']],
+  ];
+  for (const [rows, query, found] of cases) {
+    const learned = learnedWeights(picksOf(rows), query, NOW);
+    assert.deepEqual(names(search(idx, query, learned)), found, `${query} after ${JSON.stringify(rows)}`);
+  }
+
+  // weights as the caller may pass them: what is no positive number weighs nothing
+  const plain = ['Notion', 'Notes', 'Note', 'Notepad++', 'Paint', 'Editor'];
+  for (const learned of [undefined, null, {}, 'Notepad++', { 'Notepad++': 0 }, { 'Notepad++': -2 }, { 'Notepad++': 'x' }, { Nope: 5 }])
+    assert.deepEqual(names(search(idx, 'n', learned)), plain, JSON.stringify(learned));
+  assert.deepEqual(names(search(idx, 'n', { Note: '2', Paint: 1 })), ['Note', 'Paint', 'Notion', 'Notes', 'Notepad++', 'Editor']);
+
+  // among aliases too, a pick goes first
+  const shells = buildIndex(itemsOf([['Photoshop', 50, ['ps']], ['PowerShell', 0, ['ps']], ['ps', 90]]), readingsOf);
+  assert.deepEqual(names(search(shells, 'ps', { PowerShell: 1, ps: 9 })), ['PowerShell', 'Photoshop', 'ps']);
+});
+
+test('typing on finds what a search afresh finds', () => {
+  const items = itemsOf([['微信', 1], ['微信读书', 40], ['Wx Tool Extra', 30], ['Photoshop', 0, ['ps', 'pshop']],
+    ['PS Tool', 30], ['Pshell', 9], ['Notepad++', 0], ['Notion', 50], ['Note', 0], ['Illustrator', 0, ['adobe']]]);
+  const learned = { 'Notepad++': 2, 微信读书: 1 };
+  const typed = [
+    ['w', 'wx', 'wxi', 'wxin', 'wx', 'wei', 'wei ', 'wei x', 'weixin'],
+    ['p', 'ps', 'psh', 'psho', 'pshop', 'pshopx', 'ps'],
+    ['n', 'no', 'not', 'note', 'notep', 'not'],
+    ['a', 'ad', 'adob', 'adobe', 'adobe x'],       // by the alias alone
+  ];
+  for (const keys of typed) {
+    for (const weights of [undefined, learned]) {
+      const idx = buildIndex(items, readingsOf);
+      for (const query of keys)
+        assert.deepEqual(names(search(idx, query, weights)), names(search(buildIndex(items, readingsOf), query, weights)), `${keys} at ${query}`);
+    }
+  }
 });
 
 test('absurd queries come back, without a word-start hit', () => {
