@@ -32,7 +32,7 @@ check "the imported one is marked stored" "工具*,编辑器,Game,Mine,Nested" "
 check "the rest follow" "Game,Mine,Nested,工具,编辑器" "$(report "$out" imported)"
 check "no offer once the store holds items" "false" "$(report "$out" 'offered after')"
 check "then all are stored and nothing is left to import" "工具*,编辑器*,Game*,Mine*,Nested* true 5" "$(report "$out" again)"
-check "the settings dialog offers the import" "导入已安装的程序…" "$(report "$out" settings)"
+check "the settings dialog offers the import (and the common search engines)" "导入已安装的程序…,添加常用搜索引擎（输入关键词和空格即可搜索）" "$(report "$out" settings)"
 check "stored as items of the chosen category" "Game|$work/my game/|run|--level|学习软件
 Mine|/usr/bin/|true|--mine|学习软件
 Nested|/usr/bin/|true||学习软件
