@@ -22,6 +22,8 @@ const { openPage } = require('../tests/chromium/harness');
       const line = p.lines.find((l) => l.startsWith('BENCH ' + name + ' '));
       return line ? line.split(' ')[2] : '-';
     };
+    const keys = p.lines.find((l) => l.startsWith('BENCH keys '));
+    if (keys) console.log(keys);
     figures[1] = value('handler-median-ms');
     figures[2] = value('painted-median-ms');
   } finally {
