@@ -1,10 +1,11 @@
 // Importing the programs installed on the desktop: a dialog lists them (Runtime listInstalled)
-// grouped by the desktop's own categories, with their icons, names and targets; those stored
-// already are marked and cannot be chosen. The chosen ones go into one category, each as a drop
-// would bring it (Runtime importFile, then DB addItem), in batches of a few milliseconds per
-// turn of the page's event loop: between them the window paints the progress and answers the
-// user, so no click waits longer than about a frame, and a stop keeps what came in so far.
-// What could not be imported is listed with the reason.
+// grouped by the desktop's own categories, with their icons, names and targets, each program
+// once; uninstallers, help and web links are listed apart at the end, not chosen at first;
+// those stored already are marked and cannot be chosen. The chosen ones go into one category,
+// each as a drop would bring it (Runtime importFile, then DB addItem), in batches of a few
+// milliseconds per turn of the page's event loop: between them the window paints the progress
+// and answers the user, so no click waits longer than about a frame, and a stop keeps what
+// came in so far. What could not be imported is listed with the reason.
 (function (ui) {
   'use strict';
 
@@ -16,6 +17,7 @@
                       Game: '游戏', Graphics: '图形', Network: '网络', Office: '办公', Science: '科学', Settings: '设置',
                       System: '系统', Utility: '附件' };
   var OTHER = '其他';
+  var ACCESSORIES = '卸载、帮助和网站';  // last, unchosen: few want these as items
   var TURN_MS = 3;        // a batch of the import, or of the list's icons, takes on nothing more after this
 
   var programs = [];      // as listed, each with `chosen` and its row's checkbox
@@ -24,15 +26,17 @@
 
   function groupName(group) { return group ? GROUP_NAMES[group] || group : OTHER; }
 
-  // The listed programs grouped, groups in name order with "其他" last.
+  // The listed programs grouped, groups in name order with "其他" and then the uninstallers,
+  // help and web links last.
   function grouped(list) {
     var groups = {}, names = [];
     list.forEach(function (p) {
-      var g = groupName(p.group);
+      var g = p.accessory ? ACCESSORIES : groupName(p.group);
       if (!groups[g]) { groups[g] = []; names.push(g); }
       groups[g].push(p);
     });
-    names.sort(function (a, b) { return a === OTHER ? 1 : b === OTHER ? -1 : a.localeCompare(b, 'zh-CN'); });
+    function rank(g) { return g === ACCESSORIES ? 2 : g === OTHER ? 1 : 0; }
+    names.sort(function (a, b) { return rank(a) - rank(b) || a.localeCompare(b, 'zh-CN'); });
     return names.map(function (g) { return { name: g, programs: groups[g] }; });
   }
 
@@ -42,7 +46,9 @@
     if (!names.length) { ui.toast('请先新建一个分类'); return; }
     var listed = ui.attempt('Runtime', 'listInstalled', null, '无法列出已安装的程序：');
     if (listed === undefined) return;
-    var groups = grouped((listed && listed.programs) || []);
+    var found = ui.uniquePrograms((listed && listed.programs) || []);
+    found.forEach(function (p) { p.accessory = ui.isAccessoryEntry(p); });
+    var groups = grouped(found);
     programs = [];  // in the dialog's order, which the import follows
     groups.forEach(function (g) { programs = programs.concat(g.programs); });
     ui.closePopup();
@@ -81,7 +87,7 @@
     var label = el('label', 'import-row' + (stored ? ' stored' : ''));
     var box = el('input');
     box.type = 'checkbox';
-    box.checked = p.chosen = !stored;
+    box.checked = p.chosen = !stored && !p.accessory;
     box.disabled = stored;
     box.onchange = function () { p.chosen = box.checked; updateCount(); };
     p.box = box;

@@ -34,3 +34,12 @@ sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBB
   entry two tools.desktop 'Name=Tools' 'Name[zh_CN]=工具' 'Name[de]=Werkzeuge' 'Exec=true -x' 'Categories=Development;'
   printf '[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.com/\n' > "$work/two/applications/link.desktop"
 }
+
+# Three more for the import (after desktop_entries): an uninstaller, a game's help in the games'
+# category, and the tools again under an English name in their category.
+extra_entries() {  # work
+  local work=$1
+  entry home uninstall.desktop 'Name=Uninstall Game' 'Exec=true --uninstall'
+  entry two help.desktop 'Name=Game Help' 'Name[zh_CN]=游戏帮助' 'Exec=true --help' 'Categories=Game;'
+  entry one devtools.desktop 'Name=Dev tools' 'Exec=true -x' 'Categories=Development;'
+}

@@ -1,12 +1,20 @@
 // Runs in the shipped page (see import_test.sh): the import dialog from the empty store's
-// offer, stopped after its first program, opened again for the rest, and once more with
-// nothing left; the settings dialog's offer. Reports what the dialog and the lists show.
+// offer, all chosen and stopped after its first program, opened again for the rest as chosen
+// at first, and once more with nothing left; the settings dialog's offer. Reports what the
+// dialog and the lists show.
 (function () {
   var ui = window.ui, $ = ui.$;
   function rows() {
     return Array.prototype.map.call(document.querySelectorAll('#import-list .import-row'), function (r) {
       return r.querySelector('.import-name').textContent + (r.classList.contains('stored') ? '*' : '');
     }).join(',');
+  }
+  // The rows left unchosen that could be chosen.
+  function unchosen() {
+    return Array.prototype.filter.call(document.querySelectorAll('#import-list .import-row'), function (r) {
+      var box = r.querySelector('input');
+      return !box.checked && !box.disabled;
+    }).map(function (r) { return r.querySelector('.import-name').textContent; }).join(',');
   }
   function until(test, then) {
     var t = setInterval(function () { if (test()) { clearInterval(t); then(); } }, 50);
@@ -24,10 +32,11 @@
   report('groups ' + texts('#import-list h3').join(','));
   report('listed ' + rows());
   report('into ' + $('import-menu').value);
+  report('chosen ' + $('import-count').textContent + ' unchosen ' + unchosen());
   $('import-none').click();
   report('none ' + $('import-ok').disabled + ' ' + $('import-count').textContent);
   $('import-all').click();
-  until(function () { return iconsShown() === 5; }, function () {
+  until(function () { return iconsShown() === document.querySelectorAll('#import-list .import-icon').length; }, function () {
     report('list icons ' + iconsShown() + ' of ' + document.querySelectorAll('#import-list .import-icon').length);
     $('import-menu').value = '学习软件';
     var call = ui.call;      // the user stops the import as soon as its first program is in
