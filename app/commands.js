@@ -1,7 +1,7 @@
 // The user's commands on categories and items: add, rename, reorder and remove categories;
 // run an item and count the start, show its file, add, edit, move and remove items; the two
 // context menus that offer them, an item's aliases and the picks find by typing learns; the
-// settings dialog (the window's hotkey, learning); and the drop
+// settings dialog (the window's hotkey, learning, pinyin as the user types it); and the drop
 // callback through which dropped files become items. Each command writes through the native
 // bridge and reloads the lists.
 (function (ui) {
@@ -257,6 +257,7 @@
 
   // The hotkey that shows and hides the window; the native side refuses what it cannot hold.
   function editSettings() {
+    var pinyin = ui.pinyinInput();
     var settings = attempt('Runtime', 'getSettings');
     if (settings === undefined) return;
     settings = settings || {};
@@ -269,11 +270,19 @@
                     { name: 'hideAfterStart', label: '用快捷键唤出窗口后，启动项目即隐藏窗口', type: 'checkbox',
                       checked: ui.hideAfterStart() },
                     { name: 'learnPicks', label: '记住搜索后选中的项目，下次排在前面（关闭即清除已记住的）',
-                      type: 'checkbox', checked: ui.learning() }],
+                      type: 'checkbox', checked: ui.learning() },
+                    { name: 'fuzzyPinyin', label: '模糊音：z=zh、c=ch、s=sh、l=n、f=h、r=l、an=ang、en=eng、in=ing',
+                      type: 'checkbox', checked: pinyin.fuzzy },
+                    { name: 'doublePinyin', label: '双拼（也可按双拼输入名称）', type: 'select', value: pinyin.scheme || '',
+                      options: [{ value: '', label: '不用双拼' }].concat(Object.keys(ui.doublePinyinSchemes).map(function (k) {
+                        return { value: k, label: ui.doublePinyinSchemes[k] };
+                      })) }],
       '保存', function (v) {
         ui.setHideAfterStart(v.hideAfterStart === '1');
         if (v.learnPicks !== '1' && ui.learning()) attempt('Find', 'clearPicks');
         ui.setLearning(v.learnPicks === '1');
+        var chosen = { fuzzy: v.fuzzyPinyin === '1', scheme: v.doublePinyin || null };
+        if (chosen.fuzzy !== pinyin.fuzzy || chosen.scheme !== pinyin.scheme) ui.setPinyinInput(chosen);
         var answer = attempt('Runtime', 'setSettings', { hotkey: v.hotkey });
         if (answer === undefined) return false;
         answer = answer || {};

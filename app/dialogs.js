@@ -31,8 +31,19 @@
     if (message) body.appendChild(el('p', '', message));
     fields.forEach(function (f) {
       var label = el('label', f.type === 'checkbox' ? 'check' : '', f.type === 'checkbox' ? undefined : f.label);
-      var input = el('input');
+      var input = el(f.type === 'select' ? 'select' : 'input');
       input.name = f.name;
+      if (f.type === 'select') {
+        f.options.forEach(function (o) {
+          var option = el('option', '', o.label);
+          option.value = o.value;
+          input.appendChild(option);
+        });
+        input.value = f.value || '';
+        label.appendChild(input);
+        body.appendChild(label);
+        return;
+      }
       if (f.type === 'checkbox') {
         input.type = 'checkbox';
         input.checked = !!f.checked;
@@ -59,7 +70,7 @@
     $('dialog-layer').hidden = false;
     dialogDone = function () {
       var values = {};
-      body.querySelectorAll('input').forEach(function (i) {
+      body.querySelectorAll('input, select').forEach(function (i) {
         values[i.name] = i.type === 'checkbox' ? (i.checked ? '1' : '') : i.value.trim();
       });
       if (onOk(values) !== false) closeDialog();

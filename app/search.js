@@ -22,10 +22,13 @@
   var NONE = [];
 
   var folded = Object.create(null);  // folding of the non-ASCII characters met so far
-  // What each character met so far can be typed as (see alternativesAt), for one readingsOf:
-  // its readings are taken as fixed. Keyed by the code of a BMP character, by the text of a
-  // surrogate pair.
+  // What each character met so far can be typed as (see alternativesAt), for one readingsOf
+  // and the pinyin options of the time: its readings are taken as fixed. Keyed by the code of
+  // a BMP character, by the text of a surrogate pair.
   var knownFor, known;
+
+  // How readings are typed beyond full pinyin (setPinyinOptions): off until the page says.
+  var pinyinOptions = { fuzzy: false, scheme: null }, optionsKey = '';
 
   // One character folded: full-width ASCII forms to ASCII, accents dropped, lower case.
   function foldChar(ch) {
@@ -103,17 +106,56 @@
       c >= 0xff5f && c <= 0xff65 || c === 0xfeff || c >= 0xd83c && c <= 0xd83e;
   }
 
+  // pinyin_input.js: a member of the page's namespace, a module of its own under Node. Looked
+  // up when first needed, so the page may load it after this file.
+  var input = null;
+  function pinyinInput() {
+    if (!input) input = ui.pinyinSpellings ? ui : typeof require === 'function' ? require('./pinyin_input.js') : null;
+    if (!input) throw new Error('pinyin options need pinyin_input.js loaded');
+    return input;
+  }
+
   // What a Chinese character can be typed as: itself (folded: `f`) and each of its readings; a
-  // reading with ü also as typed on a keyboard, with u and with v.
+  // reading with ü also as typed on a keyboard, with u and with v; with pinyin options, each
+  // of those also with fuzzy sounds and in double pinyin.
   function alternatives(f, readings) {
     var alts = [f];
-    function add(a) { if (a && alts.indexOf(a) < 0) alts.push(a); }
+    function add(a) {
+      if (!a) return;
+      var more = optionsKey ? pinyinInput().pinyinSpellings(a, pinyinOptions) : [a];
+      for (var m = 0; m < more.length; m++) if (alts.indexOf(more[m]) < 0) alts.push(more[m]);
+    }
     for (var r = 0; r < readings.length; r++) {
       var reading = String(readings[r]);
       add(foldText(reading));
       if (/\u00fc|u\u0308/i.test(reading)) add(foldText(reading.replace(/\u00fc|u\u0308/gi, 'v')));
     }
     return alts;
+  }
+
+  // Sets how pinyin readings may be typed besides in full: `fuzzy` (z/zh, c/ch, s/sh, l/n,
+  // f/h, r/l, an/ang, en/eng, in/ing taken for one another) and `scheme`, a double pinyin
+  // scheme ('xiaohe', 'microsoft', 'ziranma' or 'sogou'; null or anything else for none).
+  // Entries built before keep the old ways: build the index again after a change (the key
+  // changes with it). Gives pinyinOptionsKey().
+  function setPinyinOptions(options) {
+    var fuzzy = !!(options && options.fuzzy), scheme = options && options.scheme;
+    // a missing pinyin_input.js shows here, not at the first keystroke
+    var schemes = fuzzy || typeof scheme === 'string' ? pinyinInput().doublePinyinSchemes : null;
+    if (!schemes || !hasOwn.call(schemes, scheme)) scheme = null;
+    var key = (fuzzy ? 'fuzzy' : '') + (fuzzy && scheme ? '+' : '') + (scheme || '');
+    if (key !== optionsKey) {
+      pinyinOptions = { fuzzy: fuzzy, scheme: scheme };
+      optionsKey = key;
+      knownFor = undefined;  // what characters can be typed as is worked out again
+    }
+    return key;
+  }
+
+  // A short text that changes with the pinyin options, '' while they are off: for keys of
+  // cached entries.
+  function pinyinOptionsKey() {
+    return optionsKey;
   }
 
   // The alternatives of the character name[i, j), folded as f.text[a, k): a character with
@@ -596,6 +638,8 @@
   }
 
   ui.fold = fold;
+  ui.setPinyinOptions = setPinyinOptions;
+  ui.pinyinOptionsKey = pinyinOptionsKey;
   ui.indexEntry = indexEntry;
   ui.buildIndex = buildIndex;
   ui.search = search;

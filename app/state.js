@@ -26,7 +26,8 @@
   var entries = {};  // search entries by what they are made of, kept across reloads
 
   function entryKey(item) {
-    return [item.name, item.exec, item.route, (item.aliases || []).join('\u0001'), readingsOf ? 1 : 0].join('\u0000');
+    return [item.name, item.exec, item.route, (item.aliases || []).join('\u0001'), readingsOf ? 1 : 0,
+            ui.pinyinOptionsKey()].join('\u0000');
   }
 
   // The index follows the items: entries of unchanged items are kept, so a reload after one
@@ -54,6 +55,22 @@
     state.index = null;
     prepareSearch();
   }
+
+  // Pinyin as the user types it (fuzzy sounds, a double pinyin scheme), kept by the page's
+  // browser; off unless chosen. A change builds the index anew.
+  var PINYIN_KEY = 'vantrell.pinyinInput';
+  function pinyinInput() {
+    var kept = null;
+    try { kept = JSON.parse(window.localStorage.getItem(PINYIN_KEY) || 'null'); } catch (e) { kept = null; }
+    return { fuzzy: !!(kept && kept.fuzzy), scheme: kept && ui.doublePinyinSchemes.hasOwnProperty(kept.scheme) ? kept.scheme : null };
+  }
+  function setPinyinInput(options) {
+    try { window.localStorage.setItem(PINYIN_KEY, JSON.stringify(options)); } catch (e) { /* storage off: not kept */ }
+    ui.setPinyinOptions(options);
+    state.index = null;
+    if (readingsOf) prepareSearch();
+  }
+  ui.setPinyinOptions(pinyinInput());
 
   // Makes the index now, and runs one search over it so that the first keystroke finds the
   // search's code compiled and the order of ties worked out.
@@ -237,6 +254,8 @@
   ui.prepareSearch = prepareSearch;
   ui.setLists = setLists;
   ui.countStart = countStart;
+  ui.pinyinInput = pinyinInput;
+  ui.setPinyinInput = setPinyinInput;
   ui.learning = learning;
   ui.setLearning = setLearning;
   ui.notePick = notePick;

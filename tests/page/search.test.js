@@ -7,7 +7,7 @@ const path = require('node:path');
 const { polyphonic } = require('pinyin-pro');
 
 const searchFile = path.join(__dirname, '../../app/search.js');
-const { fold, indexEntry, buildIndex, search, learnedWeights, highlight } = require(searchFile);
+const { fold, indexEntry, buildIndex, search, learnedWeights, highlight, setPinyinOptions, pinyinOptionsKey } = require(searchFile);
 
 // Readings as the page gets them: toneless, every reading of a polyphone, Chinese characters only.
 const readings = new Map();
@@ -85,6 +85,61 @@ const queries = [
 
 test('search ranks the items a query finds, best first', () => {
   for (const [query, found] of queries) assert.deepEqual(names(search(index, query)), found, JSON.stringify(query));
+});
+
+test('pinyin options add ways to type a name: what full pinyin finds is still found, in its order', () => {
+  const options = [{ fuzzy: true }, { scheme: 'xiaohe' }, { scheme: 'microsoft' }, { scheme: 'ziranma' }, { scheme: 'sogou' },
+    { fuzzy: true, scheme: 'xiaohe' }, { fuzzy: true, scheme: 'sogou' }];
+  try {
+    for (const opts of options) {
+      setPinyinOptions(opts);
+      const idx = buildIndex(apps, readingsOf);
+      for (const [query, found] of queries) {
+        const got = names(search(idx, query));
+        assert.deepEqual(got.filter((name) => found.includes(name)), found, `${JSON.stringify(query)} with ${JSON.stringify(opts)}`);
+      }
+    }
+  } finally {
+    setPinyinOptions({});
+  }
+});
+
+test('pinyin options are off until set, and an index built after a change follows it', () => {
+  const idx = () => buildIndex([{ name: '张三' }, { name: '微信' }], readingsOf);  // the same readingsOf each time
+  const probes = ['zangsan', 'wwxb', 'wzxn'];  // fuzzy, xiaohe, microsoft
+  assert.equal(pinyinOptionsKey(), '');
+  assert.deepEqual(probes.map((q) => names(search(idx(), q))), [[], [], []]);
+  const cases = [
+    // options, what each probe finds
+    [{ fuzzy: true }, [['张三'], [], []]],
+    [{ scheme: 'xiaohe' }, [[], ['微信'], []]],
+    [{ fuzzy: true, scheme: 'microsoft' }, [['张三'], [], ['微信']]],
+    [{ scheme: 'microsoft' }, [[], [], ['微信']]],
+    [{ fuzzy: 1, scheme: 'xiaohe' }, [['张三'], ['微信'], []]],
+    [{}, [[], [], []]],
+    [{ scheme: 'qwerty' }, [[], [], []]],                  // no such scheme: none
+    [{ scheme: 'toString' }, [[], [], []]],
+    [{ fuzzy: true, scheme: 'xiaohe' }, [['张三'], ['微信'], []]],
+    [null, [[], [], []]],
+    [{ fuzzy: true }, [['张三'], [], []]],
+    [undefined, [[], [], []]],
+  ];
+  const keys = new Map();  // effective options -> key
+  try {
+    for (const [opts, found] of cases) {
+      const key = setPinyinOptions(opts);
+      assert.equal(pinyinOptionsKey(), key);
+      assert.deepEqual(probes.map((q) => names(search(idx(), q))), found, JSON.stringify(opts));
+      // one key for each way of typing, '' for full pinyin alone: what the page keys its entries by
+      const found1 = JSON.stringify(found);
+      if (keys.has(found1)) assert.equal(key, keys.get(found1), JSON.stringify(opts));
+      keys.set(found1, key);
+      assert.equal(key === '', found1 === JSON.stringify([[], [], []]), JSON.stringify(opts));
+    }
+    assert.equal(new Set(keys.values()).size, keys.size);
+  } finally {
+    setPinyinOptions({});
+  }
 });
 
 test('a hit marks what matched in the name', () => {
