@@ -12,11 +12,14 @@ dir="$work/empty"
 menus='{"count":4,"menuList":[{"id":2,"className":"本地游戏"},{"id":3,"className":"通用工具"},{"id":4,"className":"网络应用"},{"id":5,"className":"学习软件"}]}'
 check "fresh folder lists the default categories" "$(envelope "$menus")" \
   "$(call "$@" --dir "$dir" '{"className":"DB","fnName":"getMenuList"}')"
-check "the store file was written" "20480" "$(stat -c %s "$dir/Bin/Data.db" 2>/dev/null)"
+# The template's five pages, and one page each for the two tables find by typing adds.
+check "the store file was written" "28672" "$(stat -c %s "$dir/Bin/Data.db" 2>/dev/null)"
 check "its schema as the sqlite3 shell reads it" \
   "CREATE TABLE menuList (id INT, className CHAR (255));
 CREATE TABLE itemList (id INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE NOT NULL, name TEXT, param TEXT, route TEXT, exec TEXT, className TEXT, execNum TEXT, icon TEXT, webpage TEXT);
-CREATE TABLE sqlite_sequence(name,seq);" "$(sqlite3 "$dir/Bin/Data.db" .schema)"
+CREATE TABLE sqlite_sequence(name,seq);
+CREATE TABLE itemAlias (name TEXT NOT NULL, alias TEXT NOT NULL);
+CREATE TABLE learnedPick (query TEXT NOT NULL, name TEXT NOT NULL, time INTEGER NOT NULL);" "$(sqlite3 "$dir/Bin/Data.db" .schema)"
 check "its rows as the sqlite3 shell reads them" "1|2|通用工具
 2|4|学习软件
 3|3|网络应用

@@ -3,7 +3,7 @@
 #include "bridge/find_command.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "common/trace.h"
@@ -58,10 +58,9 @@ std::vector<std::string> splitAliases(const std::string& text) {
   return out;
 }
 
-int64_t nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+// Whole seconds are enough for a pick's age; <chrono> does not build where literals are code
+// page 936.
+int64_t nowMs() { return int64_t(std::time(nullptr)) * 1000; }
 
 const char* answer(bool ok) { return ok ? "ok" : "error"; }
 
