@@ -142,9 +142,8 @@
     if (img.getAttribute('src') !== src) img.src = src;
     var label = img.nextSibling;
     var parts = ui.highlight(item.name, state.hits.length ? state.hits[index].marks : []);
-    var drawn = JSON.stringify(parts);
-    if (label.drawn !== drawn) {
-      label.drawn = drawn;
+    if (!sameParts(label.drawn, parts)) {
+      label.drawn = parts;
       label.textContent = '';
       parts.forEach(function (part) {
         label.appendChild(part.hit ? el('mark', '', part.text) : document.createTextNode(part.text));
@@ -153,6 +152,14 @@
     var where = label.nextSibling;
     set(where, 'textContent', ui.searching() || ui.showingMostUsed() ? item.className : '');
     set(where, 'hidden', !where.textContent);
+  }
+
+  // Whether a label drawn with parts `drawn` (undefined when none yet) shows `parts`.
+  function sameParts(drawn, parts) {
+    if (!drawn || drawn.length !== parts.length) return false;
+    for (var i = 0; i < parts.length; i++)
+      if (drawn[i].text !== parts[i].text || drawn[i].hit !== parts[i].hit) return false;
+    return true;
   }
 
   // Puts a text on the clipboard, as a copy command in the page does; false when the page's

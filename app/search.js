@@ -241,6 +241,28 @@
     return { tokens: tokens, chars: chars };
   }
 
+  // An entry's keys: what a query's first units ask of the entry, as bits. Three groups of
+  // SLOTS bit sets: for a-z and for 0-9 a bit a unit; for any other unit a bit for many, so
+  // that a clear bit rules the unit out and a set one is to be checked. In each group: the
+  // first units of the ways of typing the first token (HEAD), those of the later tokens
+  // (LATER), what may come second where a token is typed from its start (NEXT: the second unit
+  // of a way of typing a token, or the first of a later token), the units of the name (NAME),
+  // of the file and folder (PLACE).
+  var HEAD = 0, LATER = 1, NEXT = 2, NAME = 3, PLACE = 4, SLOTS = 5, DIGITS = 5, OTHER = 10, KEYS = 15;
+  function keyGroup(c) {
+    return c >= 97 && c <= 122 ? 0 : c >= 48 && c <= 57 ? DIGITS : OTHER;
+  }
+  function keyMask(c) {
+    return 1 << (c >= 97 && c <= 122 ? c - 97 : c >= 48 && c <= 57 ? c - 48 : c % 30);
+  }
+  // Puts each unit of text in one kind of keys.
+  function noteKeys(keys, text, slot) {
+    for (var i = 0; i < text.length; i++) {
+      var c = text.charCodeAt(i);
+      keys[keyGroup(c) + slot] |= keyMask(c);
+    }
+  }
+
   // The search entry of one item. `readingsOf(ch)` gives the toneless pinyin readings of a
   // Chinese character ([] or null for any other); without it (the library has not loaded)
   // names are found by their own characters only, and the entry is built again later.
@@ -263,12 +285,43 @@
       for (var a = 0; a < alts.length; a++) if (alts[a].length > most) most = alts[a].length;
       after = tokens[b + REACH] = after + most;
     }
+    // What the tokens, the name, the file and folder hold, for the keys (see keyGroup).
+    var keys = [], heads = '', later = '';
+    for (b = 0; b < KEYS; b++) keys.push(0);
+    for (b = 0; b < tokens.length; b += SIZE) {
+      var from = tokens[b + FROM], size = tokens[b + TO] - from;
+      alts = from < 0 ? t.chars[b / SIZE] : null;
+      for (a = 0; a < (alts ? alts.length : 1); a++) {
+        // the first two units of this way of typing the token
+        var c = alts ? alts[a].charCodeAt(0) : f.text.charCodeAt(from);
+        var d = alts ? (alts[a].length > 1 ? alts[a].charCodeAt(1) : -1) : size > 1 ? f.text.charCodeAt(from + 1) : -1;
+        keys[keyGroup(c) + (b ? LATER : HEAD)] |= keyMask(c);
+        if (b) keys[keyGroup(c) + NEXT] |= keyMask(c);
+        if (d >= 0) keys[keyGroup(d) + NEXT] |= keyMask(d);
+        // beyond a-z and 0-9 a bit may stand for several units: the units themselves tell
+        if (keyGroup(c) !== OTHER) continue;
+        var unit = String.fromCharCode(c);
+        if (!b && heads.indexOf(unit) < 0) heads += unit;
+        if (b && later.indexOf(unit) < 0) later += unit;
+      }
+    }
+    var file = foldText(item.exec), folder = foldText(item.route);
+    noteKeys(keys, f.text, NAME);
+    noteKeys(keys, file, PLACE);
+    noteKeys(keys, folder, PLACE);
+    // The entry as a query of one unit meets it (tierOfBits): the name's first unit (its code
+    // + 1; 0 for no name) times 4, plus 1 when that unit is all of the name, plus 2 when the
+    // name is one token; -1 when aliases ask for a closer look.
+    var shape = aliases.length ? -1 : !f.text.length ? 0 :
+      (f.text.charCodeAt(0) + 1) * 4 + (f.text.length === 1 ? 1 : 0) + (tokens.length === SIZE ? 2 : 0);
     return {
       item: item,
       name: f.text, start: f.start, end: f.end,  // start, end: null when one to one
-      file: foldText(item.exec), folder: foldText(item.route),
+      file: file, folder: folder,
       aliases: aliases,  // folded and trimmed; NONE for most items
-      tokens: tokens, chars: t.chars
+      tokens: tokens, chars: t.chars,
+      keys: keys, shape: shape,
+      heads: heads, later: later  // the first units of tokens beyond a-z and 0-9: what keys leave open
     };
   }
 
@@ -347,8 +400,11 @@
   function wordStart(entry, q) {
     var tokens = entry.tokens, n = q.length;
     if (!tokens.length || tokens[REACH] < n) return -1;
+    // the tokens tried are those the keys say may be typed from q's first unit: the first, the later ones
+    var c = q.charCodeAt(0), g = keyGroup(c), m = keyMask(c), keys = entry.keys;
+    var end = keys[g + LATER] & m ? tokens.length : SIZE;
     generation++;
-    for (var t = 0; t * SIZE < tokens.length && tokens[t * SIZE + REACH] >= n; t++)
+    for (var t = keys[g + HEAD] & m ? 0 : 1; t * SIZE < end && tokens[t * SIZE + REACH] >= n; t++)
       if (consume(entry, q, t, 0, false)) return t;
     return -1;
   }
@@ -417,27 +473,97 @@
     INSIDE = 7, FILE = 8, ORDER = 9, TIERS = 10;
 
   // The best tier at which one entry matches, or -1. Only the tier: marks are worked out for
-  // the hits drawn (marksOf), not for thousands of them.
-  function tierOf(entry, trimmed, packed) {
+  // the hits drawn (marksOf), not for thousands of them. `units`: the bits of packed's units
+  // (unitsOf); a text the keys say lacks one of them is not searched.
+  function tierOf(entry, trimmed, packed, units) {
     var aliases = entry.aliases, tier = -1;
     for (var i = 0; i < aliases.length; i++) {
       if (aliases[i] === trimmed) return ALIAS;
       if (aliases[i].lastIndexOf(trimmed, 0) === 0) tier = ALIAS_PREFIX;
     }
     if (tier >= 0) return tier;
-    var name = entry.name, at = name.indexOf(trimmed), words = packed.length <= WORD_QUERY_LIMIT;
+    var keys = entry.keys, name = entry.name, inName = holds(keys, NAME, units);
+    var at = inName ? name.indexOf(trimmed) : -1, words = packed.length <= WORD_QUERY_LIMIT;
     if (at === 0 && name.length === trimmed.length) return EXACT;
+    if (!mayStart(keys, 0, packed)) words = false;  // as for most names
     var first = at === 0 ? 0 : words ? wordStart(entry, packed) : -1;
     if (first === 0) return words && spellsWhole(entry, packed) ? WHOLE : PREFIX;
     if (first > 0) return WORDS;
     if (at > 0) return INSIDE;
-    if (entry.file.indexOf(trimmed) >= 0 || entry.folder.indexOf(trimmed) >= 0) return FILE;
-    return inOrder(name, packed) ? ORDER : -1;
+    if (holds(keys, PLACE, units) && (entry.file.indexOf(trimmed) >= 0 || entry.folder.indexOf(trimmed) >= 0)) return FILE;
+    return inName && inOrder(name, packed) ? ORDER : -1;
   }
 
-  // Whether text begins with the query.
+  // The bits of a text's units, by group of keys.
+  function unitsOf(text) {
+    var units = [0, 0, 0];
+    for (var i = 0; i < text.length; i++) {
+      var c = text.charCodeAt(i);
+      units[keyGroup(c) / SLOTS] |= keyMask(c);
+    }
+    return units;
+  }
+
+  // Whether one kind of keys (NAME, PLACE), from keys[at] on, holds every bit of `units`.
+  function holds(keys, at, units) {
+    return (keys[at] & units[0]) === units[0] && (keys[at + DIGITS] & units[1]) === units[1] &&
+      (keys[at + OTHER] & units[2]) === units[2];
+  }
+
+  // Whether the keys from keys[o] on leave it open that q is typed at word and syllable starts:
+  // its first unit may begin a token, and its second follow.
+  function mayStart(keys, o, q) {
+    var c = q.charCodeAt(0), d = q.length > 1 ? q.charCodeAt(1) : -1;
+    return ((keys[o + keyGroup(c) + HEAD] | keys[o + keyGroup(c) + LATER]) & keyMask(c)) !== 0 &&
+      (d < 0 || (keys[o + keyGroup(d) + NEXT] & keyMask(d)) !== 0);
+  }
+
+  // Whether the keys from keys[o] on leave it open that the entry holds a query: at word
+  // starts, or in the name, the file or the folder, which hold all its units.
+  function mayHold(keys, o, packed, units) {
+    return mayStart(keys, o, packed) || holds(keys, o + NAME, units) || holds(keys, o + PLACE, units);
+  }
+
+  // tierOf for a query of one unit, `key` (code c, of keys' `group`, its bit `mask`), as
+  // thousands of names meet the first key typed into an empty box: a few bits tell it.
+  function tierOfKey(entry, key, c, group, mask) {
+    if (entry.shape >= 0 && group !== OTHER) return tierOfBits(entry.keys, group, entry.shape, c, mask);
+    var aliases = entry.aliases, tier = -1;
+    for (var i = 0; i < aliases.length; i++) {
+      if (aliases[i] === key) return ALIAS;
+      if (aliases[i].charCodeAt(0) === c) tier = ALIAS_PREFIX;
+    }
+    if (tier >= 0) return tier;
+    var keys = entry.keys, name = entry.name, first = name.charCodeAt(0) === c, sure = group !== OTHER;
+    if (first && name.length === 1) return EXACT;
+    var head = (keys[group + HEAD] & mask) !== 0 && (sure || entry.heads.indexOf(key) >= 0);
+    if (first || head) return head && entry.tokens.length === SIZE ? WHOLE : PREFIX;
+    if (keys[group + LATER] & mask && (sure || entry.later.indexOf(key) >= 0)) return WORDS;
+    if (keys[group + NAME] & mask && (sure || name.indexOf(key) > 0)) return INSIDE;
+    if (keys[group + PLACE] & mask && (sure || entry.file.indexOf(key) >= 0 || entry.folder.indexOf(key) >= 0)) return FILE;
+    return -1;
+  }
+
+  // tierOfKey for a letter or a digit and an entry without aliases, from the bit sets of the
+  // key's group at keys[o...] and the entry's shape alone. A first unit typed begins a word
+  // or a syllable: the first token, which alone spells a name of one token; a later one. Nothing
+  // found can be in order and nowhere else.
+  function tierOfBits(keys, o, shape, c, mask) {
+    var first = (shape >> 2) - 1 === c;
+    if (first && shape & 1) return EXACT;
+    var head = keys[o + HEAD] & mask;
+    if (first || head) return head && shape & 2 ? WHOLE : PREFIX;
+    if (keys[o + LATER] & mask) return WORDS;
+    if (keys[o + NAME] & mask) return INSIDE;
+    return keys[o + PLACE] & mask ? FILE : -1;
+  }
+
+  // Whether text begins with the query. Unit by unit: lastIndexOf(q, 0) costs more, at each of
+  // thousands of picks.
   function begins(text, q) {
-    return text.lastIndexOf(q, 0) === 0;
+    if (q.length > text.length) return false;
+    for (var i = 0; i < q.length; i++) if (text.charCodeAt(i) !== q.charCodeAt(i)) return false;
+    return true;
   }
 
   function marksOf(entry, tier, trimmed, packed) {
@@ -459,40 +585,101 @@
   // whether the whole name was typed and what was picked before) and, worked out when first
   // read, the marks: the ranges of the item's name to highlight.
   var KINDS = [5, 5, 0, -1, -1, -1, 2, 3, 3, 4];
-  function Hit(entry, tier, trimmed, packed) {
+  function Hit(entry, tier, typed) {
     this.item = entry.item;
-    this.tier = tier === WHOLE || tier === PREFIX ? (begins(entry.name, trimmed) ? 1 : 2) : KINDS[tier];
     this.entry = entry;
     this.rank = tier;
-    this.trimmed = trimmed;
-    this.packed = packed;
+    this.typed = typed;  // { trimmed, packed }: the query, one for all the hits of a search
     this.found = null;
   }
+  // Both read for the hits drawn alone, not for thousands of them.
+  Object.defineProperty(Hit.prototype, 'tier', {
+    get: function () {
+      var t = this.rank;
+      return t === WHOLE || t === PREFIX ? (begins(this.entry.name, this.typed.trimmed) ? 1 : 2) : KINDS[t];
+    }
+  });
   Object.defineProperty(Hit.prototype, 'marks', {
     get: function () {
-      if (!this.found) this.found = marksOf(this.entry, this.rank, this.trimmed, this.packed);
+      if (!this.found) this.found = marksOf(this.entry, this.rank, this.typed.trimmed, this.typed.packed);
       return this.found;
     }
   });
 
   // The entries in the order ties are broken: more-started first, then by name, then as
-  // listed. Kept with the index while the counts stay as they were (a start raises the total).
+  // listed. Kept with the index while each item's count is the one it was ranked by (the
+  // values compared as they are: cheaper than reading thousands of counts as numbers); after a
+  // start or a few, only the items whose count changed move.
   function rankOrder(index) {
-    var total = 0, i;
-    for (i = 0; i < index.length; i++) total += uses(index[i].item);
-    var cached = index.rankOrder;
-    if (cached && cached.total === total && cached.order.length === index.length) return cached.order;
-    var keys = index.map(function (entry, at) {
-      var name = entry.item.name == null ? '' : String(entry.item.name);
-      return { at: at, uses: uses(entry.item), name: name };
-    });
-    keys.sort(function (a, b) {
-      return b.uses - a.uses || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0) || a.at - b.at;
-    });
-    var order = keys.map(function (k) { return k.at; });
-    index.rankOrder = { total: total, order: order };
+    var cached = index.rankOrder, moved = [], i;
+    if (cached && cached.counts.length === index.length) {
+      for (i = 0; i < index.length && moved.length <= FEW_MOVED; i++) {
+        var count = index[i].item.execNum, was = cached.counts[i];
+        if (count !== was && (count === count || was === was)) moved.push(i);  // NaN stays NaN
+      }
+      if (!moved.length) return cached;
+      if (moved.length <= FEW_MOVED) return rerank(index, cached, moved);
+    }
+    // a start changes a count, not a name: the names are put in order once an index
+    var byName = namesInOrder(index), counted = index.map(function (entry) { return uses(entry.item); });
+    var order = index.map(function (entry, at) { return at; });
+    order.sort(function (a, b) { return counted[b] - counted[a] || byName[a] - byName[b]; });
+    var counts = index.map(function (entry) { return entry.item.execNum; });
+    index.rankOrder = cached = { counts: counts, counted: counted, order: order };
+    index.lastSearch = null;  // what it found is in the order of before
+    return cached;
+  }
+
+  // Moves the entries at positions `moved`, whose counts changed, to their places in the order.
+  var FEW_MOVED = 8;
+  function rerank(index, ranked, moved) {
+    var order = ranked.order, counted = ranked.counted, byName = namesInOrder(index), i;
+    for (i = 0; i < moved.length; i++) {
+      order.splice(order.indexOf(moved[i]), 1);
+      ranked.counts[moved[i]] = index[moved[i]].item.execNum;
+      counted[moved[i]] = uses(index[moved[i]].item);
+    }
+    for (i = 0; i < moved.length; i++) {
+      var at = moved[i], low = 0, high = order.length;
+      while (low < high) {  // the first place whose entry goes after this one
+        var mid = (low + high) >> 1, other = order[mid];
+        if (counted[other] > counted[at] || counted[other] === counted[at] && byName[other] < byName[at]) low = mid + 1;
+        else high = mid;
+      }
+      order.splice(low, 0, at);
+    }
     index.lastSearch = null;
-    return order;
+    return ranked;
+  }
+
+  // Each entry's place among the entries put in order by the item's name, then as listed. Kept
+  // with the index, whose entries keep their names.
+  function namesInOrder(index) {
+    var cached = index.namesInOrder;
+    if (cached && cached.length === index.length) return cached;
+    var keys = index.map(function (entry, at) {
+      return { at: at, name: entry.item.name == null ? '' : String(entry.item.name) };
+    });
+    keys.sort(function (a, b) { return (a.name < b.name ? -1 : a.name > b.name ? 1 : 0) || a.at - b.at; });
+    var places = [];
+    for (var i = 0; i < keys.length; i++) places[keys[i].at] = i;
+    return (index.namesInOrder = places);
+  }
+
+  // The keys of the entries (a row of ROW numbers each, by position: the keys, then the shape),
+  // read in a row rather than entry by entry: most entries a search meets are ruled out by
+  // them alone. Kept with the index.
+  var ROW = KEYS + 1, SHAPE = KEYS;
+  function keyRows(index) {
+    var cached = index.keyRows;
+    if (cached && cached.length === index.length * ROW) return cached;
+    var rows = [];
+    for (var at = 0; at < index.length; at++) {
+      var keys = index[at].keys;
+      for (var k = 0; k < SHAPE; k++) rows.push(keys[k]);
+      rows.push(index[at].shape);
+    }
+    return (index.keyRows = rows);
   }
 
   var hasOwn = Object.prototype.hasOwnProperty;
@@ -514,21 +701,31 @@
   }
 
   // The weights of `learned` by entry position, or null when it weighs nothing: looked up by
-  // name for the few names learned, not for each of thousands of hits.
+  // name for the few names learned, not for each of thousands of hits. In an array kept with
+  // the index, read at each hit: 0 but where this search's `learned` weighs (the last one's
+  // weights are taken out first).
   function weightsAt(index, learned) {
+    var kept = index.weights, i;
+    if (!kept || kept.at.length !== index.length) {
+      kept = index.weights = { at: [], set: [] };
+      for (i = 0; i < index.length; i++) kept.at.push(0);
+    }
+    while (kept.set.length) kept.at[kept.set.pop()] = 0;
     if (!learned || typeof learned !== 'object') return null;
-    var positions = null, weights = null;
+    var positions = null;
     for (var name in learned) {
       var w = hasOwn.call(learned, name) ? Number(learned[name]) : 0;
       if (!(w > 0)) continue;  // what is no positive number weighs nothing
       positions = positions || byName(index);
       var at = positions[name];
       if (at === undefined) continue;
-      weights = weights || {};
-      if (typeof at === 'number') weights[at] = w;
-      else for (var i = 0; i < at.length; i++) weights[at[i]] = w;
+      if (typeof at === 'number') at = [at];
+      for (i = 0; i < at.length; i++) {
+        kept.at[at[i]] = w;
+        kept.set.push(at[i]);
+      }
     }
-    return weights;
+    return kept.set.length ? kept.at : null;
   }
 
   // The hits of a query, best first: [{ item, tier, marks }], marks being the ranges of the
@@ -549,30 +746,37 @@
     if (!packed) return [];
     var trimmed = q.replace(/^\s+|\s+$/g, '');
     var weights = weightsAt(index, learned);
-    var order = rankOrder(index), last = index.lastSearch;
+    var order = rankOrder(index).order, last = index.lastSearch, typed = { trimmed: trimmed, packed: packed };
     var candidates = last && trimmed.indexOf(last.trimmed) === 0 && packed.indexOf(last.packed) === 0 ? last.found : order;
+    var c = packed.charCodeAt(0), group = keyGroup(c), mask = keyMask(c), units = unitsOf(packed);
+    var rows = keyRows(index), one = packed.length === 1, sure = group !== OTHER;
     var buckets = [], found = [], t;
     for (t = 0; t < TIERS; t++) buckets.push([]);
     // The hits of the tiers up to LEARNED, in order: by tier, then heaviest first, then as the
     // candidates come (more-started first). Few, so each goes in its place as it comes.
-    var first = [], places = [], heavy = [];
+    var first = [], tiers = [], places = [], heavy = [];
     for (var i = 0; i < candidates.length; i++) {
-      var at = candidates[i];
-      t = tierOf(index[at], trimmed, packed);
+      var at = candidates[i], o = at * ROW, shape = rows[o + SHAPE];
+      // the keys alone tell a letter or a digit typed first, and rule out most entries for others
+      if (one && sure && shape >= 0) t = tierOfBits(rows, o + group, shape, c, mask);
+      else if (shape >= 0 && !mayHold(rows, o, packed, units)) continue;
+      else t = one ? tierOfKey(index[at], packed, c, group, mask) : tierOf(index[at], trimmed, packed, units);
       if (t < 0) continue;
       found.push(at);
       var w = weights && weights[at] || 0;
       if (t > EXACT && w === 0) { buckets[t].push(at); continue; }
       var place = t > EXACT ? LEARNED : t, k = first.length;
       while (k > 0 && (places[k - 1] > place || places[k - 1] === place && heavy[k - 1] < w)) k--;
-      first.splice(k, 0, new Hit(index[at], t, trimmed, packed));
+      first.splice(k, 0, at);
+      tiers.splice(k, 0, t);
       places.splice(k, 0, place);
       heavy.splice(k, 0, w);
     }
     index.lastSearch = { trimmed: trimmed, packed: packed, found: found };
-    var hits = first;
+    var hits = [];
+    for (k = 0; k < first.length; k++) hits.push(new Hit(index[first[k]], tiers[k], typed));
     for (t = WHOLE; t < TIERS; t++)
-      for (var b = 0; b < buckets[t].length; b++) hits.push(new Hit(index[buckets[t][b]], t, trimmed, packed));
+      for (var b = 0; b < buckets[t].length; b++) hits.push(new Hit(index[buckets[t][b]], t, typed));
     return hits;
   }
 
@@ -610,7 +814,8 @@
       if (!(w > 0)) continue;  // no time, or too old to tell from nothing
       var name = String(pick.name);
       if (hasOwn.call(weights, name)) weights[name] += w;
-      // defined, not assigned: a name such as "__proto__" is a key like any other
+      else if (name !== '__proto__') weights[name] = w;
+      // defined, not assigned: "__proto__" is a key like any other
       else Object.defineProperty(weights, name, { value: w, writable: true, enumerable: true, configurable: true });
     }
     return weights;

@@ -233,7 +233,9 @@
       if (!state.index) indexItems();
       var learned = state.picks.length ? ui.learnedWeights(state.picks, state.query, Date.now()) : null;
       var specials = specialHits(state.query).map(function (item) { return { item: item, marks: [] }; });
-      state.hits = specials.concat(ui.search(state.index, state.query, learned));
+      var hits = ui.search(state.index, state.query, learned);
+      // a short query finds thousands: their list is copied only to put a sum or a web search first
+      state.hits = specials.length ? specials.concat(hits) : hits;
       state.shown = state.hits.map(function (h) { return h.item; });
     } else if (state.mostUsed) {
       state.shown = ui.mostUsed(state.items, ui.mostUsedLimit);

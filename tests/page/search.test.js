@@ -245,8 +245,8 @@ test('ties go to the more-started item, then the name, then the order of the lis
   assert.deepEqual(search(idx, 'pain').map((h) => h.item.exec), ['brush', 'shop', 'mspaint', 'paint2', '3d', 'net']);
 });
 
-// Items from [name, starts, aliases] rows, for the tables below.
-const itemsOf = (rows) => rows.map(([name, execNum = 0, aliases]) => ({ name, execNum, aliases }));
+// Items from [name, starts, aliases, file] rows, for the tables below.
+const itemsOf = (rows) => rows.map(([name, execNum = 0, aliases, exec]) => ({ name, execNum, aliases, exec }));
 
 test('a name typed whole, in any spelling, comes before one it only begins, and that before a later word', () => {
   const wechat = [['微信读书', 40], ['Wx Tool Extra', 30], ['微信', 1]];
@@ -493,5 +493,115 @@ test('fold works where String.prototype.normalize is missing', () => {
   } finally {
     String.prototype.normalize = normalize;
     delete require.cache[require.resolve(searchFile)];
+  }
+});
+
+// The first key typed into an empty box meets every item: each kind of match it can make, in
+// its order.
+const everyKind = [['Zzz', 50], ['Tool Wx', 40], ['Awe', 30, undefined, 'awe.exe'], ['Wx Tool', 20], ['WordPad', 10],
+  ['Word', 0], ['W', 0], ['Paint', 60, ['wq']], ['Calc', 0, ['w']], ['x', 70, undefined, 'w.exe'], ['微', 0], ['微信', 5],
+  ['腾讯微信', 80]];
+
+test('a key typed first finds by alias, name, whole name, first word, later word, inside, file', () => {
+  const cases = [
+    // [items, query, [name, tier] found, best first]
+    [everyKind, 'w', [['Calc', 5], ['Paint', 5], ['W', 0], ['Word', 1], ['微', 2], ['Wx Tool', 1], ['WordPad', 1], ['微信', 2],
+      ['腾讯微信', 2], ['Tool Wx', 2], ['Awe', 3], ['x', 3]]],
+    [everyKind, ' Ｗ ', [['Calc', 5], ['Paint', 5], ['W', 0], ['Word', 1], ['微', 2], ['Wx Tool', 1], ['WordPad', 1], ['微信', 2],
+      ['腾讯微信', 2], ['Tool Wx', 2], ['Awe', 3], ['x', 3]]],
+    [[['微', 0], ['微信', 5], ['腾讯微信', 80], ['文档编辑器', 90], ['Wei', 3], ['x', 1, undefined, '微.exe']], '微',
+      [['微', 0], ['微信', 1], ['腾讯微信', 2], ['x', 3]]],
+    [[['1Password', 0], ['Office 2016', 30], ['Tool 1', 20], ['1', 0], ['Tool', 40, undefined, 'v1.exe'], ['360', 90], ['一', 10]], '1',
+      [['1', 0], ['1Password', 1], ['Tool 1', 2], ['Office 2016', 3], ['Tool', 3]]],
+    // zh is typed z; a name of one token, Chinese or not, is spelled whole by its first letter
+    [[['重庆', 0], ['重庆银行', 9], ['Zoom', 3], ['Amazon', 50], ['张三', 1], ['Size', 7]], 'z',
+      [['Zoom', 1], ['重庆银行', 2], ['张三', 2], ['重庆', 2], ['Amazon', 3], ['Size', 3]]],
+    [[['Écran', 0], ['Editor', 4], ['Note', 2], ['Ｅｄｇｅ', 1], ['ecran', 9]], 'é',
+      [['ecran', 1], ['Editor', 1], ['Ｅｄｇｅ', 1], ['Écran', 1], ['Note', 3]]],
+    [[['a.b', 0], ['-x', 0], ['x-', 0], ['.', 0]], '.', [['.', 0], ['a.b', 3]]],
+    [[['a.b', 0], ['-x', 0], ['x-', 0], ['-', 0]], '-', [['-', 0], ['-x', 1], ['x-', 3]]],
+    [[['', 0], ['a', 0], ['A', 0], [' a', 0]], 'a', [['A', 0], ['a', 0], [' a', 2]]],
+    [[['😀 Smile', 0], ['Smile', 0]], 's', [['Smile', 1], ['😀 Smile', 2]]],
+    // characters alike in how the index files them, not in what they are
+    [[['文档编辑器', 0], ['编辑', 0], ['业务', 0]], '微', []],
+    [[['文档编辑器', 0], ['编辑', 0]], '业', []],
+  ];
+  for (const [rows, query, found] of cases) {
+    const hits = search(buildIndex(itemsOf(rows), readingsOf), query);
+    assert.deepEqual(hits.map((h) => [h.item.name, h.tier]), found, `${JSON.stringify(query)} in ${rows.map((r) => r[0])}`);
+  }
+});
+
+test('a key typed first: what was picked before, then the rest in order', () => {
+  const cases = [
+    // [learned, names found, best first]
+    [{ Awe: 1, 'Tool Wx': 2, Zzz: 5, Calc: 3, W: 9, 微信: 2 },
+      ['Calc', 'Paint', 'W', 'Tool Wx', '微信', 'Awe', 'Word', '微', 'Wx Tool', 'WordPad', '腾讯微信', 'x']],
+    [{ x: 0.5, Paint: 1 }, ['Calc', 'Paint', 'W', 'x', 'Word', '微', 'Wx Tool', 'WordPad', '微信', '腾讯微信', 'Tool Wx', 'Awe']],
+    [{}, ['Calc', 'Paint', 'W', 'Word', '微', 'Wx Tool', 'WordPad', '微信', '腾讯微信', 'Tool Wx', 'Awe', 'x']],
+  ];
+  const idx = buildIndex(itemsOf(everyKind), readingsOf);
+  for (const [learned, found] of cases) {
+    assert.deepEqual(names(search(idx, 'w', learned)), found, JSON.stringify(learned));
+    idx.lastSearch = null;  // as from an empty box, whatever was typed before
+  }
+});
+
+test('a key typed first, with pinyin options', () => {
+  const cases = [
+    // [options, items, query, [name, tier] found]
+    [{}, [['女人', 0], ['Lamp', 1], ['拉', 2]], 'l', [['拉', 2], ['Lamp', 1]]],
+    [{ fuzzy: true }, [['女人', 0], ['Lamp', 1], ['拉', 2]], 'l', [['拉', 2], ['Lamp', 1], ['女人', 2]]],
+    [{}, [['重庆', 0], ['Vim', 1], ['树', 2], ['数学', 3]], 'v', [['Vim', 1]]],
+    [{ scheme: 'xiaohe' }, [['重庆', 0], ['Vim', 1], ['树', 2], ['数学', 3]], 'v', [['Vim', 1], ['重庆', 2]]],
+    [{ scheme: 'xiaohe' }, [['重庆', 0], ['Vim', 1], ['树', 2], ['数学', 3]], 'u', [['树', 2], ['数学', 2]]],
+  ];
+  try {
+    for (const [opts, rows, query, found] of cases) {
+      setPinyinOptions(opts);
+      const hits = search(buildIndex(itemsOf(rows), readingsOf), query);
+      assert.deepEqual(hits.map((h) => [h.item.name, h.tier]), found, `${query} with ${JSON.stringify(opts)}`);
+    }
+  } finally {
+    setPinyinOptions({});
+  }
+});
+
+test('a key typed first marks what it matched', () => {
+  const idx = buildIndex(itemsOf([['Tool Wx'], ['Awe'], ['Word'], ['x', 0, undefined, 'w.exe'], ['微信'], ['腾讯微信'],
+    ['Écran'], ['Office 2016'], ['😀 Smile']]), readingsOf);
+  const cases = [
+    ['w', 'Tool Wx', [[5, 6]]], ['w', 'Awe', [[1, 2]]], ['w', 'Word', [[0, 1]]], ['w', 'x', []], ['w', '微信', [[0, 1]]],
+    ['w', '腾讯微信', [[2, 3]]], ['微', '微信', [[0, 1]]], ['微', '腾讯微信', [[2, 3]]], ['e', 'Écran', [[0, 1]]],
+    ['1', 'Office 2016', [[9, 10]]], ['2', 'Office 2016', [[7, 8]]], ['s', '😀 Smile', [[3, 4]]],
+  ];
+  for (const [query, name, marks] of cases) {
+    const hit = search(idx, query).find((h) => h.item.name === name);
+    assert.deepEqual(hit && hit.marks, marks, `${query} in ${name}`);
+  }
+});
+
+test('counts that change rank the items as an index made afresh does', () => {
+  const items = itemsOf(everyKind.concat([['Wx Lite', 20], ['Wiki', 20], ['Tool Wy', 40], ['Calc Pro', 0, ['w']]]));
+  const idx = buildIndex(items, readingsOf);
+  const byName = (name) => items.find((it) => it.name === name);
+  const steps = [
+    // [name, count] changes made together
+    [['Word', 1]],                                           // a start
+    [['Word', 2], ['WordPad', 11]],
+    [['Awe', 100], ['Zzz', 0], ['Word', 0]],                  // one back where it began
+    [['Wiki', '20'], ['Wx Lite', 20.5]],                      // counted the same: nothing moves
+    [['W', 'x'], ['Calc', NaN], ['Paint', -4]],               // what is no count counts as none
+    [['Calc', NaN], ['Calc Pro', 60]],
+    everyKind.map(([name], i) => [name, (i * 7) % 5]),        // many at once
+    [['Wx Tool', 1e9]],
+  ];
+  for (const changes of steps) {
+    for (const [name, count] of changes) byName(name).execNum = count;
+    // each step begins with the query the last one ended with: a search kept from before the change
+    for (const query of ['w', 'wx', 'to', 'a', '微', 'w']) {
+      const fresh = buildIndex(items, readingsOf);
+      assert.deepEqual(names(search(idx, query)), names(search(fresh, query)), `${query} after ${JSON.stringify(changes)}`);
+    }
   }
 });
