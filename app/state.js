@@ -76,7 +76,14 @@
   // search's code compiled and the order of ties worked out.
   function prepareSearch() {
     if (!state.index) indexItems();
-    ui.search(state.index, 'a');
+    // A query of one key and one of two, with what was learned, and a sum: the first keystroke
+    // then finds each path's code compiled and the index's tables made.
+    ['a', 'ab'].forEach(function (q) { ui.search(state.index, q, learnedFor(q)); });
+    specialHits('1+1');
+  }
+
+  function learnedFor(query) {
+    return state.picks.length ? ui.learnedWeights(state.picks, query, Date.now()) : null;
   }
 
   // --- the lists ---
@@ -231,7 +238,7 @@
     state.hits = [];
     if (state.query) {
       if (!state.index) indexItems();
-      var learned = state.picks.length ? ui.learnedWeights(state.picks, state.query, Date.now()) : null;
+      var learned = learnedFor(state.query);
       var specials = specialHits(state.query).map(function (item) { return { item: item, marks: [] }; });
       var hits = ui.search(state.index, state.query, learned);
       // a short query finds thousands: their list is copied only to put a sum or a web search first

@@ -88,7 +88,8 @@ measure_chromium() {
 }
 
 # The worst keystroke of file $1 (one line of keystroke figures a start): each keystroke's
-# median over the starts, then the highest of those, with the keystroke ('' is clearing the box).
+# median over the starts, then the three highest of those, with the keystroke ('' is clearing
+# the box).
 worst() {
   python3 - "$1" <<'PY'
 import json, statistics, sys
@@ -97,9 +98,11 @@ if not runs:
     print('worst keystroke: -'); sys.exit()
 keys = [k for k, _, _ in runs[0]]
 med = lambda i, c: statistics.median(r[i][c] for r in runs if len(r) > i)
-h = max(range(len(keys)), key=lambda i: med(i, 1))
-p = max(range(len(keys)), key=lambda i: med(i, 2))
-print("worst keystroke: handler %.1f ms ('%s'), to screen %.1f ms ('%s')" % (med(h, 1), keys[h], med(p, 2), keys[p]))
+h = sorted(range(len(keys)), key=lambda i: -med(i, 1))[:3]
+p = sorted(range(len(keys)), key=lambda i: -med(i, 2))[:3]
+print("worst keystrokes: handler %s; to screen %s" % (
+    ', '.join("%.1f ms ('%s')" % (med(i, 1), keys[i]) for i in h),
+    ', '.join("%.1f ms ('%s')" % (med(i, 2), keys[i]) for i in p)))
 PY
 }
 

@@ -78,10 +78,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     CloseHandle(out);
-    if (i == 0) {
+    // The first run makes the store (the template, then the tables find by typing adds) and is
+    // slower than the rest; the second, on a store that is there, gives the time a run takes.
+    if (i < 2) {
       DWORD start = GetTickCount();
       WaitForSingleObject(process.hProcess, INFINITE);
-      spread = std::max<DWORD>(spread, 2 * (GetTickCount() - start));
+      if (i == 1) spread = std::max<DWORD>(spread, 2 * (GetTickCount() - start));
       CloseHandle(process.hThread);
       CloseHandle(process.hProcess);
       continue;
