@@ -193,10 +193,13 @@
 
   // Makes the tiles of the rows in view (and the margin) exist, and only those, in the
   // document in the order shown (as a reader of the page, or a screen reader, meets them).
-  function drawView() {
+  // `top`, when the caller knows it, is where the grid is scrolled to: reading it back after
+  // the canvas was resized would make the browser lay the page out there and then.
+  function drawView(top) {
     var grid = $('grid'), canvas = $('grid-canvas'), n = state.shown.length, step = layout.row + GAP;
-    var firstRow = Math.max(0, Math.floor((grid.scrollTop - PAD_TOP) / step) - MARGIN_ROWS);
-    var lastRow = Math.floor((grid.scrollTop + layout.view) / step) + MARGIN_ROWS;
+    var scrolled = top === undefined ? grid.scrollTop : top;
+    var firstRow = Math.max(0, Math.floor((scrolled - PAD_TOP) / step) - MARGIN_ROWS);
+    var lastRow = Math.floor((scrolled + layout.view) / step) + MARGIN_ROWS;
     var from = firstRow * layout.columns, to = Math.min(n, (lastRow + 1) * layout.columns);
     Object.keys(tiles).forEach(function (k) { if (k < from || k >= to) recycle(k); });
     var next = canvas.firstChild;
@@ -211,10 +214,11 @@
   // The list shown changed: every tile is filled anew where it stands, from the top of the
   // list unless only its order moved.
   function redrawGrid(keepScroll) {
+    var grid = $('grid'), wasAt = keepScroll ? 0 : grid.scrollTop;  // read while the layout is clean
     sizeCanvas();
-    if (!keepScroll) $('grid').scrollTop = 0;
+    if (!keepScroll && wasAt !== 0) grid.scrollTop = 0;
     Object.keys(tiles).forEach(function (k) { tiles[k].index = -1; });
-    drawView();
+    drawView(keepScroll ? undefined : 0);
   }
 
   function renderItems(keepScroll) {
@@ -263,7 +267,7 @@
   // The grid's pointer input, once for all tiles.
   function wireGrid() {
     var grid = $('grid');
-    grid.addEventListener('scroll', drawView);
+    grid.addEventListener('scroll', function () { drawView(); });
     grid.addEventListener('click', function (e) {
       var i = shownAt(e.target);
       if (i >= 0) select(i);
