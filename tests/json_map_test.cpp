@@ -94,8 +94,8 @@ TEST(EscapeUnicode, EscapesEveryUnitInUpperCaseHex) {
 TEST(JsonSyntax, AcceptsOnlyJsonTexts) {
   // A lead byte of code page 936 (0x81) before the closing quote stands alone: the quote
   // still ends the string (on linux no byte is a lead byte).
-  for (const char* good : {"{}", "[]", " {\"a\":[1,-2.5e+3,true,false,null,\"x\\u00e9\\n\"]} ", "0", "\"s\"",
-                           "\"運\"", "[\"誠\\\\\"]", "\"錦|\"", "[\"\x81\"]"})
+  for (const char* good : {"{}", "[]", " {\"a\":[1,-2.5e+3,true,false,null,\"x\\u00e9\\n\"]} ", "0", "\"s\"", "\"運\"",
+                           "[\"誠\\\\\"]", "\"錦|\"", "[\"\x81\"]"})
     EXPECT_TRUE(isJsonText(good)) << good;
   for (const char* bad : {"", "{a:1}", "{'a':1}", "[1,]", "{\"a\":1,}", "01", "1.", "-", "\"\\x\"",
                           "\"a\nb\"", "[1] [2]", "(1)", "{\"a\":f()}", "nul", "[[[[[["})

@@ -111,7 +111,8 @@ std::string dbCommand(const std::string& fn, const JsonMap& p) {
   } else if (fn == "modifyItemMenu") {
     ok = itemStore.setItemField(p.get("name"), "className", p.get("className"));
   } else if (fn == "removeItem") {
-    ok = itemStore.atomically([&] { return itemStore.forgetItem(p.get("name")) && itemStore.deleteItem(p.get("name")); });
+    ok = itemStore.atomically(
+        [&] { return itemStore.forgetItem(p.get("name")) && itemStore.deleteItem(p.get("name")); });
     if (ok) deleteIconFile(p.get("icon"));
   } else {
     traceError("[Native] Undefined DB::" + fn);

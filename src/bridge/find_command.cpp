@@ -21,8 +21,8 @@ std::string data() {
   itemStore.loadPicks(picks);
   std::string out = "{\"aliases\":[";
   for (size_t i = 0; i < aliases.size(); ++i)
-    out += std::string(i ? "," : "") + "{\"name\":" + quoted(aliases[i].name) + ",\"alias\":" +
-           quoted(aliases[i].alias) + "}";
+    out += std::string(i ? "," : "") + "{\"name\":" + quoted(aliases[i].name) +
+           ",\"alias\":" + quoted(aliases[i].alias) + "}";
   out += "],\"picks\":[";
   for (size_t i = 0; i < picks.size(); ++i)
     out += std::string(i ? "," : "") + "{\"query\":" + quoted(picks[i].query) + ",\"name\":" + quoted(picks[i].name) +

@@ -300,7 +300,8 @@ void observe(int port, unsigned long flags) {
 // (reload | need file, then secure or ignore-redirect-to-https, no cookies, no auto redirect).
 TEST_F(Http, RequestFlagsAndPorts) {
   const std::string tls = env("VANTRELL_TEST_HTTPS_PORT"), plain = env("VANTRELL_TEST_HTTP_PORT");
-  const struct { std::string url; bool cookiesGiven; bool noRedirect; int port; unsigned long flags; } cases[] = {
+  const struct { std::string url; bool cookiesGiven; bool noRedirect; int port; unsigned long flags;
+  } cases[] = {
       {"https://127.0.0.1:" + tls + "/plain", false, false, std::stoi(tls), 0x80800010},
       {"HTTPS://127.0.0.1/none", false, false, 443, 0x80800010},  // nothing listens on loopback 443
       {"http://127.0.0.1:" + plain + "/plain", false, false, std::stoi(plain), 0x80004010},
