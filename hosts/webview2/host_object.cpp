@@ -1,6 +1,7 @@
 // The object the page reaches as chrome.webview.hostObjects.sync.vantrell: one method,
-// call(name, text), which runs the program's page function `name` with `text` and returns its
-// result. It carries type information, so that WebView2 calls the method as a method; a
+// invokePageFunction(name, text), which runs the program's page function `name` with `text`
+// and returns its result. Not "call": the runtime's proxy runs the members of Function and
+// Object's prototypes in the page itself, so o.call(...) would never reach us. It carries type information, so that WebView2 calls the method as a method; a
 // runtime that reads the member as a property first gets a function object whose default
 // member makes the same call. Both arrive on the main thread, inside a nested message loop of
 // the runtime's.
@@ -11,7 +12,7 @@ namespace {
 
 constexpr DISPID callId = 1;
 
-// call's arguments in the order written, named arguments (a "this" the runtime passes along
+// The method's arguments in the order written, named arguments (a "this" the runtime passes along
 // to a function value) left out.
 bool positional(const DISPPARAMS* params, UINT index, std::wstring& out) {
   if (!params || params->cArgs < params->cNamedArgs || index >= params->cArgs - params->cNamedArgs) return false;
@@ -57,11 +58,11 @@ public:
   }
 
 protected:
-  // The description of call(name, text) as a method returning a text; made once.
+  // The description of invokePageFunction(name, text) as a method returning a text; made once.
   virtual ITypeInfo* typeInfo() { return nullptr; }
 };
 
-// What a runtime gets when it reads `call` as a property: a function whose default member calls.
+// What a runtime gets when it reads the method as a property: a function whose default member calls.
 class CallFunction final : public Dispatch {
 public:
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
@@ -84,7 +85,7 @@ public:
     if (!names || !ids || count == 0) return E_INVALIDARG;
     HRESULT hr = S_OK;
     for (UINT i = 0; i < count; ++i) {
-      ids[i] = i == 0 && names[i] && lstrcmpW(names[i], L"call") == 0 ? callId : DISPID_UNKNOWN;
+      ids[i] = i == 0 && names[i] && lstrcmpW(names[i], L"invokePageFunction") == 0 ? callId : DISPID_UNKNOWN;
       if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
     }
     return hr;
@@ -110,7 +111,7 @@ protected:
     static PARAMDATA params[2] = {{const_cast<OLECHAR*>(L"name"), VT_BSTR}, {const_cast<OLECHAR*>(L"text"), VT_BSTR}};
     // The slot is the method's place after IDispatch's seven entries.
     static METHODDATA method = {
-        const_cast<OLECHAR*>(L"call"), params, callId, 7, CC_STDCALL, 2, DISPATCH_METHOD, VT_BSTR};
+        const_cast<OLECHAR*>(L"invokePageFunction"), params, callId, 7, CC_STDCALL, 2, DISPATCH_METHOD, VT_BSTR};
     static INTERFACEDATA data = {&method, 1};
     ITypeInfo* made = nullptr;
     if (FAILED(CreateDispTypeInfo(&data, LOCALE_SYSTEM_DEFAULT, &made)) || !made) return nullptr;

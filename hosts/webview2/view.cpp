@@ -18,6 +18,7 @@ namespace {
 
 constexpr UINT runWaitingMessage = WM_APP + 1;  // to our window: run what waited for a call to end
 constexpr UINT processFailedMessage = WM_APP + 2;
+constexpr UINT cannotShowMessage = WM_APP + 3;  // told from our loop, never inside a runtime's callback
 constexpr const wchar_t* windowClass = L"VantrellWebView2Host";
 constexpr DWORD browserExitWaitMs = 5000;
 
@@ -33,6 +34,9 @@ struct View {
   std::vector<std::string> drops;     // dropped files' addresses, to navigate to after the drop
   std::set<std::string> ownPages;     // file: addresses operation 3 let through, without fragment
   bool loading = false, loaded = false;
+  bool scriptAdded = false;  // the binding script is in place: the page may load
+  UINT32 browserProcess = 0;
+  std::string cannotShowReason;
   int callDepth = 0;
   int failures = 0;  // processes that ended under the view
 };
@@ -51,10 +55,12 @@ bool isFileAddress(const std::string& address) {
 
 // Defines each registered function in the page over the host object's synchronous proxy.
 std::wstring bindingScript() {
+  // The top document only: frames get no host objects.
   std::string s =
-      "(function(){var w=window.chrome&&window.chrome.webview;"
-      "var o=w&&w.hostObjects&&w.hostObjects.sync&&w.hostObjects.sync.vantrell;if(!o)return;"
-      "function bind(n){window[n]=function(text){return o.call(n,String(text));};}";
+      "(function(){if(window!==window.top)return;var o;"
+      "try{var w=window.chrome&&window.chrome.webview;o=w&&w.hostObjects&&w.hostObjects.sync&&w.hostObjects.sync.vantrell;}"
+      "catch(e){}if(!o)return;"
+      "function bind(n){window[n]=function(text){return o.invokePageFunction(n,String(text));};}";
   for (const std::string& name : functionNames()) s += "bind(" + jsString(systemToUtf8(name)) + ");";
   return com::widen(s + "})();");
 }
@@ -108,7 +114,11 @@ HRESULT onNewWindowRequested(ICoreWebView2*, ICoreWebView2NewWindowRequestedEven
   args->get_IsUserInitiated(&user);
   const bool cancelled = navigationCancelled(view.browser, view.frame, address, user, false);
   logLine("new window \"" + address + (cancelled ? "\" cancelled" : "\" allowed"));
-  return cancelled ? args->put_Handled(TRUE) : S_OK;
+  // Never a window of the runtime's own: its navigations would pass no filter and it would
+  // have no way into the program. What the program lets through opens in the view.
+  args->put_Handled(TRUE);
+  if (!cancelled && view.webview) view.webview->Navigate(com::widen(address).c_str());
+  return S_OK;
 }
 
 HRESULT onNavigationCompleted(ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) {
@@ -122,8 +132,12 @@ HRESULT onProcessFailed(ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* arg
   COREWEBVIEW2_PROCESS_FAILED_KIND kind = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
   if (args) args->get_ProcessFailedKind(&kind);
   logLine("process failed " + num(kind));
-  // The page's own processes; helper processes (GPU, utilities) come back by themselves.
-  if (kind <= COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE) post(processFailedMessage, WPARAM(kind));
+  // The page's own processes ended; helper processes (GPU, utilities) come back by themselves,
+  // and an unresponsive page is told again every few seconds until it answers (a long page
+  // call makes it so): neither is a crash.
+  if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED ||
+      kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)
+    post(processFailedMessage, WPARAM(kind));
   return S_OK;
 }
 
@@ -132,15 +146,22 @@ void startEnvironment();
 // The page's process ended: the user is told, and the page shown again once per run. A browser
 // process that ended takes the whole view with it, so the view is made anew.
 void afterProcessFailed(int kind) {
+  static bool telling = false;
+  if (telling) return;  // one at a time: the dialog's own loop may bring the next
+  if (view.callDepth > 0) return post(processFailedMessage, WPARAM(kind));
   const bool reload = ++view.failures == 1;
+  telling = true;
   tellPageEnded(view.parent, reload);
+  telling = false;
   logLine(reload ? "page reloaded" : "page not reloaded");
   if (!reload) return;
   if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) {
+    if (view.controller) view.controller->Close();
     view.webview.reset();
     view.controller.reset();
     view.environment.reset();
     view.loaded = false;
+    view.scriptAdded = false;
     startEnvironment();
   } else if (view.webview) {
     view.webview->Reload();
@@ -154,15 +175,31 @@ void subscribe(HRESULT (STDMETHODCALLTYPE ICoreWebView2::*add)(I*, EventRegistra
   (view.webview.get()->*add)(h.get(), &token);
 }
 
+// The runtime could not be had: the user is told from our own loop (never inside one of the
+// runtime's callbacks, where a modal box is not supported), and the program ends.
+void cannotShow(const std::string& reason) {
+  if (view.cannotShowReason.empty()) view.cannotShowReason = reason;
+  post(cannotShowMessage);
+}
+
+// Once the binding script is in place the page may load, and what waited may run.
+HRESULT onScriptAdded(HRESULT hr, LPCWSTR) {
+  if (FAILED(hr)) logLine("the page's functions were not bound: " + num(hr));
+  view.scriptAdded = true;
+  if (view.webview && !view.address.empty()) view.webview->Navigate(view.address.c_str());
+  runWaiting();
+  return S_OK;
+}
+
 HRESULT onController(HRESULT hr, ICoreWebView2Controller* controller) {
   if (FAILED(hr) || !controller) {
-    cannotShowPage(view.parent, "the view was not created: " + num(hr));
+    cannotShow("the view was not created: " + num(hr));
     return S_OK;
   }
   view.controller = com::Ptr<ICoreWebView2Controller>::copy(controller);
   controller->get_CoreWebView2(view.webview.put());
   if (!view.webview) {
-    cannotShowPage(view.parent, "the view has no browser");
+    cannotShow("the view has no browser");
     return S_OK;
   }
   com::Ptr<ICoreWebView2Settings> settings;
@@ -185,7 +222,9 @@ HRESULT onController(HRESULT hr, ICoreWebView2Controller* controller) {
   v.vt = VT_DISPATCH;
   v.pdispVal = object.get();
   view.webview->AddHostObjectToScript(L"vantrell", &v);
-  view.webview->AddScriptToExecuteOnDocumentCreated(bindingScript().c_str(), nullptr);
+  auto added = com::handler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT, LPCWSTR>(
+      onScriptAdded);
+  view.webview->AddScriptToExecuteOnDocumentCreated(bindingScript().c_str(), added.get());
   subscribe(&ICoreWebView2::add_NavigationStarting, onNavigationStarting);
   subscribe(&ICoreWebView2::add_NewWindowRequested, onNewWindowRequested);
   subscribe(&ICoreWebView2::add_NavigationCompleted, onNavigationCompleted);
@@ -194,15 +233,14 @@ HRESULT onController(HRESULT hr, ICoreWebView2Controller* controller) {
   fitToWindow();
   view.controller->put_IsVisible(TRUE);
   takeDrops(view.window);  // the windows WebView2 has just put in ours
+  view.webview->get_BrowserProcessId(&view.browserProcess);
   logLine("view created");
-  if (!view.address.empty()) view.webview->Navigate(view.address.c_str());
-  runWaiting();
   return S_OK;
 }
 
 HRESULT onEnvironment(HRESULT hr, ICoreWebView2Environment* environment) {
   if (FAILED(hr) || !environment) {
-    cannotShowPage(view.parent, "the runtime did not start: " + num(hr));
+    cannotShow("the runtime did not start: " + num(hr));
     return S_OK;
   }
   view.environment = com::Ptr<ICoreWebView2Environment>::copy(environment);
@@ -210,13 +248,13 @@ HRESULT onEnvironment(HRESULT hr, ICoreWebView2Environment* environment) {
       com::handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT, ICoreWebView2Controller*>(
           onController);
   hr = environment->CreateCoreWebView2Controller(view.window, done.get());
-  if (FAILED(hr)) cannotShowPage(view.parent, "the view could not be asked for: " + num(hr));
+  if (FAILED(hr)) cannotShow("the view could not be asked for: " + num(hr));
   return S_OK;
 }
 
 void startEnvironment() {
   const Runtime runtime = findRuntime();
-  if (!runtime.create) return cannotShowPage(view.parent, runtime.problem);
+  if (!runtime.create) return cannotShow(runtime.problem);
   logLine("runtime \"" + com::narrow(runtime.folder) + "\"");
   auto options = makeOptions(browserArguments(), com::widen(language()));
   auto done =
@@ -224,7 +262,7 @@ void startEnvironment() {
           onEnvironment);
   const std::wstring& data = dataFolder();
   const HRESULT hr = runtime.create(true, 0, data.empty() ? nullptr : data.c_str(), options.get(), done.get());
-  if (FAILED(hr)) cannotShowPage(view.parent, "the runtime refused to start: " + num(hr));
+  if (FAILED(hr)) cannotShow("the runtime refused to start: " + num(hr));
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -240,6 +278,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
       return 0;
     case processFailedMessage:
       afterProcessFailed(int(w));
+      return 0;
+    case cannotShowMessage:
+      if (!view.cannotShowReason.empty()) cannotShowPage(view.parent, view.cannotShowReason);
+      view.cannotShowReason.clear();
       return 0;
     default:
       return DefWindowProcW(window, message, w, l);
@@ -289,14 +331,17 @@ void waitForExit(UINT32 processId) {
     DWORD r = MsgWaitForMultipleObjects(1, &process, FALSE, until - now, QS_ALLINPUT);
     if (r != WAIT_OBJECT_0 + 1) break;
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    bool quit = false;
+    while (!quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
-        PostQuitMessage(int(msg.wParam));
-        break;
+        PostQuitMessage(int(msg.wParam));  // the program's loop still has to see it
+        quit = true;
+        continue;
       }
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
+    if (quit) break;
   }
   const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
   CloseHandle(process);
@@ -373,7 +418,7 @@ EXPORT void ELIB_CALL elibNotifyMoveOrResizeStarted(int32_t, int32_t, int32_t wi
 // end, so that the data folder is theirs no longer.
 EXPORT void ELIB_CALL elibQuit() {
   logLine("elibQuit");
-  UINT32 processId = 0;
+  UINT32 processId = view.browserProcess;
   if (view.webview) view.webview->get_BrowserProcessId(&processId);
   if (view.controller) view.controller->Close();
   view.webview.reset();
@@ -511,7 +556,7 @@ EXPORT void ELIB_CALL elibLoadURL(Handle h, const char* url) {
   logLine("elibLoadURL " + num(h) + " " + quoted(url));
   if (!url || !object(h, host::FrameClass)) return;
   view.address = com::widen(url);
-  if (view.webview) view.webview->Navigate(view.address.c_str());
+  if (view.webview && view.scriptAdded) view.webview->Navigate(view.address.c_str());
 }
 
 // Loads markup `html`; WebView2 shows it under an address of its own.

@@ -6,10 +6,10 @@
 // interface and name, to the file VANTRELL_TESTHOST_LOG names. Methods the host has no business
 // calling log "unexpected". Once the first page has loaded it plays the steps of the file
 // VANTRELL_STANDIN_SCRIPT, one a line:
-//   call TEXT          the page calls $call(TEXT) as a method of the host object; logs "reply TEXT"
-//                      (UTF-8) or "call refused 0xHRESULT"
-//   callvalue TEXT     the same, reading `call` as a property and calling the value
-//   typeinfo           logs what the host object's type information says of `call`
+//   call TEXT          the page calls $call(TEXT): invokePageFunction("$call", TEXT) as a method of
+//                      the host object; logs "reply TEXT" (UTF-8) or "call refused 0xHRESULT"
+//   callvalue TEXT     the same, reading the method as a property and calling the value
+//   typeinfo           logs what the host object's type information says of its method
 //   navigate URL       the page navigates; logs "verdict URL cancelled|allowed"
 //   newwindow URL      the page asks for a new window; logs "newwindow URL handled|not handled"
 //   drop P1|P2|...     files (Windows paths, UTF-8) dropped on the view's window, as CF_HDROP
@@ -914,14 +914,15 @@ void dropFiles(const std::string& list) {
 
 // --- the page's calls ---
 
-// Runs call(name, text) on the host object: as a method, or by reading `call` and calling it.
+// Runs invokePageFunction(name, text) on the host object: as a method, or by reading the member
+// and calling its value.
 void pageCall(const std::string& text, bool asValue) {
   IDispatch* object = current && current->webview() ? current->webview()->hostObject() : nullptr;
   if (!object) return log("call: no host object");
-  LPOLESTR name = const_cast<LPOLESTR>(L"call");
+  LPOLESTR name = const_cast<LPOLESTR>(L"invokePageFunction");
   DISPID id = DISPID_UNKNOWN;
   HRESULT hr = object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) return log("call: no member call " + hex(hr));
+  if (FAILED(hr)) return log("call: no member invokePageFunction " + hex(hr));
   VARIANT args[2];
   args[1].vt = VT_BSTR;  // arguments go in reverse order
   args[1].bstrVal = SysAllocString(L"$call");

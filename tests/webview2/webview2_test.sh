@@ -118,13 +118,15 @@ check "no method the host has no business with" "" "$(grep '^unexpected' "$log")
 in_order "the page is the program's, loaded once the view exists" "$log" \
   "called ICoreWebView2Environment::CreateCoreWebView2Controller" "view created" \
   "called ICoreWebView2::Navigate $page" "navigation \"$page\" allowed"
-has "the host object's type says call is a method of two texts" "typeinfo call method 2 parameters, returns 8" "$log"
+has "the host object's type says its method takes two texts" "typeinfo invokePageFunction method 2 parameters, returns 8" "$log"
 menus=$(grep '^reply ' "$log" | head -n 2)
 check "both ways of calling get the categories" 2 "$(echo "$menus" | grep -c '"code":"\\u0030"')"
 check "both ways get the same answer" 1 "$(echo "$menus" | sort -u | wc -l)"
 has "an address outside is cancelled" "verdict https://example.com/ cancelled" "$log"
 has "a new window outside is handled" "newwindow https://example.com/popup handled" "$log"
-has "a new window the program lets go is left to the browser" "newwindow $page not handled" "$log"
+has "a new window is never one of the runtime's own" "newwindow $page handled" "$log"
+in_order "a new window the program lets go opens in the view" "$log" \
+  "new window \"$page\" allowed" "called ICoreWebView2::Navigate $page"
 has "drop: # and space encoded" "drop \"$(url_of "$drops")/C%23%20notes.txt\"" "$log"
 has "drop: characters as UTF-8" "drop \"$(url_of "$drops")/%E9%81%8B%E5%8B%95.txt\"" "$log"
 has "drop: the shortcut" "drop \"$(url_of "$drops")/Editor.lnk\"" "$log"
@@ -154,14 +156,20 @@ in_order "close: the view, then the browser's end, then the program" "$log" "eli
   "elibQuit done"
 
 # The script added at document creation, in a page of Node's: $call over the host object.
+# The runtime's proxy is a function, and what Function's prototype has (call, apply) runs in the
+# page, never on the host: the script must call a member of its own.
 if [ -f "$work/main.document.js" ]; then
   got=$("$node" -e '
     const fs = require("fs");
-    const window = { chrome: { webview: { hostObjects: { sync: { vantrell: {
-      call: (name, text) => name + "|" + typeof text + "|" + text } } } } } };
+    const proxy = function () { return "the proxy itself"; };
+    proxy.invokePageFunction = (name, text) => name + "|" + typeof text + "|" + text;
+    const window = { chrome: { webview: { hostObjects: { sync: { vantrell: proxy } } } } };
+    window.top = window;
     new Function("window", fs.readFileSync(process.argv[1], "utf8"))(window);
-    console.log(window.$call("{\"a\":1}") + " " + window.$call(5));' "$work/main.document.js")
-  check "the page's \$call goes to the host object" '$call|string|{"a":1} $call|string|5' "$got"
+    const frame = { chrome: window.chrome, top: window };
+    new Function("window", fs.readFileSync(process.argv[1], "utf8"))(frame);
+    console.log(window.$call("{\"a\":1}") + " " + window.$call(5) + " " + typeof frame.$call);' "$work/main.document.js")
+  check "the page's \$call goes to the host object, in the top document only" '$call|string|{"a":1} $call|string|5 undefined' "$got"
 else
   echo "FAIL the page's \$call: no script was added at document creation"; fail=1
 fi
