@@ -18,6 +18,7 @@
   var TILE_MIN = 92, ROW = 100, ROW_WITH_PLACE = 118, GAP = 6, PAD_X = 12, PAD_TOP = 4, PAD_BOTTOM = 16, MARGIN_ROWS = 2;
   var layout = { columns: 1, width: TILE_MIN, view: 0, row: ROW };
   var spare = [];    // tiles out of view, for reuse
+  var marginLater = 0;  // the timer that draws the margin rows after a redraw
   var missing = {};  // icon number -> true once its file failed to load
   var letters = {};  // letter tiles by name and kind
 
@@ -216,12 +217,14 @@
   // Makes the tiles of the rows in view (and the margin) exist, and only those, in the
   // document in the order shown (as a reader of the page, or a screen reader, meets them).
   // `top`, when the caller knows it, is where the grid is scrolled to: reading it back after
-  // the canvas was resized would make the browser lay the page out there and then.
-  function drawView(top) {
+  // the canvas was resized would make the browser lay the page out there and then. `margin`:
+  // the rows drawn beyond those in view, MARGIN_ROWS unless said.
+  function drawView(top, margin) {
     var grid = $('grid'), canvas = sheet.canvas, n = state.shown.length, step = layout.row + GAP;
     var scrolled = top === undefined ? grid.scrollTop : top;
-    var firstRow = Math.max(0, Math.floor((scrolled - PAD_TOP) / step) - MARGIN_ROWS);
-    var lastRow = Math.floor((scrolled + layout.view) / step) + MARGIN_ROWS;
+    if (margin === undefined) margin = MARGIN_ROWS;
+    var firstRow = Math.max(0, Math.floor((scrolled - PAD_TOP) / step) - margin);
+    var lastRow = Math.floor((scrolled + layout.view) / step) + margin;
     var from = firstRow * layout.columns, to = Math.min(n, (lastRow + 1) * layout.columns);
     Object.keys(tiles).forEach(function (k) { if (k < from || k >= to) recycle(k); });
     var next = canvas.firstChild;
@@ -242,7 +245,11 @@
     sizeCanvas();
     if (!keepScroll && wasAt !== 0) grid.scrollTop = 0;
     Object.keys(tiles).forEach(function (k) { tiles[k].index = -1; });
-    drawView(keepScroll ? undefined : 0);
+    // At a keystroke only the rows in view are filled; the margin kept for scrolling follows
+    // once the results are on screen, unless another keystroke comes first.
+    drawView(keepScroll ? undefined : 0, 0);
+    clearTimeout(marginLater);
+    marginLater = setTimeout(function () { drawView(); }, 60);
   }
 
   // Whether the tiles of sheet `drawn` show the list now shown, the same items in the same order.
@@ -352,6 +359,12 @@
   ui.markDropTarget = markDropTarget;
   // The items were read anew: an icon number found missing may belong to a new item now.
   ui.iconsChanged = function () { missing = {}; };
+  // Tiles for a first search's screenful, made while the page is idle rather than at the
+  // first keystroke, which shows them on a sheet of their own.
+  ui.prepareTiles = function () {
+    var wanted = (Math.ceil(layout.view / (layout.row + GAP)) + 1 + 2 * MARGIN_ROWS) * layout.columns;
+    while (spare.length < wanted) spare.push(newTile());
+  };
   ui.renderItems = renderItems;
   ui.select = select;
   ui.wireGrid = wireGrid;

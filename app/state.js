@@ -76,10 +76,14 @@
   // search's code compiled and the order of ties worked out.
   function prepareSearch() {
     if (!state.index) indexItems();
-    // A query of one key and one of two, with what was learned, and a sum: the first keystroke
-    // then finds each path's code compiled and the index's tables made.
-    ['a', 'ab'].forEach(function (q) { ui.search(state.index, q, learnedFor(q)); });
+    // A query of one key and one of two, one that was learned (its lookup by name is made
+    // then), a sum, and the tiles of a screenful: the first keystroke then finds each path's
+    // code compiled, the index's tables and the tiles made.
+    var warm = ['a', 'ab'], lastPick = state.picks[state.picks.length - 1];
+    if (lastPick && lastPick.query) warm.push(lastPick.query);
+    warm.forEach(function (q) { ui.search(state.index, q, learnedFor(q)); });
     specialHits('1+1');
+    ui.prepareTiles();
   }
 
   function learnedFor(query) {
