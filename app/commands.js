@@ -276,9 +276,13 @@
                     { name: 'doublePinyin', label: '双拼（也可按双拼输入名称）', type: 'select', value: pinyin.scheme || '',
                       options: [{ value: '', label: '不用双拼' }].concat(Object.keys(ui.doublePinyinSchemes).map(function (k) {
                         return { value: k, label: ui.doublePinyinSchemes[k] };
-                      })) }],
+                      })) },
+                    { name: 'look', label: '外观', type: 'select', value: ui.chosenLook(),
+                      options: [{ value: 'system', label: '跟随系统' }, { value: 'light', label: '浅色' },
+                                { value: 'dark', label: '深色' }] }],
       '保存', function (v) {
         ui.setHideAfterStart(v.hideAfterStart === '1');
+        ui.setLook(v.look);
         if (v.learnPicks !== '1' && ui.learning()) attempt('Find', 'clearPicks');
         ui.setLearning(v.learnPicks === '1');
         var chosen = { fuzzy: v.fuzzyPinyin === '1', scheme: v.doublePinyin || null };

@@ -7,7 +7,7 @@
   report('items ' + state.items.length + ' shown ' + state.shown.length);
   report('tiles ' + (tilesInDom().length < 300 ? 'few' : tilesInDom().length));
 
-  var step = 'pinyin', left = null;
+  var step = 'pinyin', left = null, lastTile = null, waited = 0;
   var poll = setInterval(function () {
     if (step === 'pinyin' && window.pinyinPro) {
       step = 'typed';
@@ -29,8 +29,15 @@
              (tile && tile.classList.contains('selected') ? 'selected' : 'unselected') + ' ' +
              (box && box.top >= view.top && box.bottom <= view.bottom ? 'in view' : 'out of view'));
       report('tiles after scrolling ' + (tilesInDom().length < 300 ? 'few' : tilesInDom().length));
-      var letter = tile && tile.querySelector('.letter');
-      report('no icon file: ' + (letter && !letter.hidden && tile.querySelector('img').hidden ? 'letter ' + letter.textContent : 'picture'));
+      step = 'letter';
+      lastTile = tile;
+      waited = 0;
+    } else if (step === 'letter') {
+      // its icon file is found missing when its load fails, a moment after it shows
+      var letter = lastTile && lastTile.querySelector('.letter');
+      var lettered = letter && !letter.hidden && lastTile.querySelector('img').hidden;
+      if (!lettered && (waited += 50) < 3000) return;
+      report('no icon file: ' + (lettered ? 'letter ' + letter.textContent : 'picture'));
       left = { tiles: tilesInDom(), top: grid.scrollTop };
       step = 'away';
       report('searching away');
