@@ -50,12 +50,14 @@
   function renderMenus() {
     var most = $('view-most-used');
     most.classList.toggle('selected', state.mostUsed);
+    most.setAttribute('aria-selected', String(state.mostUsed));
     most.querySelector('.badge').textContent = String(ui.mostUsed(state.items, ui.mostUsedLimit).length);
     var list = $('menus');
     list.textContent = '';
     state.menus.forEach(function (m) {
       var li = el('li', !state.mostUsed && m.className === state.current ? 'selected' : '');
       li.setAttribute('role', 'option');
+      li.setAttribute('aria-selected', String(!state.mostUsed && m.className === state.current));
       li.appendChild(el('span', 'name', m.className));
       li.appendChild(el('span', 'badge', String(ui.itemsOf(m.className).length)));
       li.title = m.className;
@@ -175,6 +177,26 @@
     set(tile.style, 'width', layout.width + 'px');
     set(tile.style, 'height', layout.row + 'px');
     set(tile, 'className', 'item' + (index === state.selected ? ' selected' : ''));
+    set(tile, 'id', 'tile-' + index);
+    if (tile.getAttribute('aria-selected') !== String(index === state.selected))
+      tile.setAttribute('aria-selected', String(index === state.selected));
+  }
+
+  // The grid names its selected tile to a screen reader, the focus staying on the grid.
+  function markActive() {
+    var grid = $('grid'), active = tiles[state.selected] ? 'tile-' + state.selected : null;
+    if (grid.getAttribute('aria-activedescendant') === active) return;
+    if (active) grid.setAttribute('aria-activedescendant', active);
+    else grid.removeAttribute('aria-activedescendant');
+  }
+
+  // After a search has settled, a screen reader hears how many it found: once typing pauses,
+  // not at every key.
+  var announceLater = 0;
+  function announceCount() {
+    clearTimeout(announceLater);
+    var text = !ui.searching() ? '' : state.shown.length ? '找到 ' + state.shown.length + ' 个项目' : '没有找到匹配的项目';
+    announceLater = setTimeout(function () { set($('announce'), 'textContent', text); }, 400);
   }
 
   // Whether a label drawn with parts `drawn` (undefined when none yet) shows `parts`.
@@ -296,6 +318,8 @@
     }
     sheet.list = state.shown;
     sheet.mostUsed = state.mostUsed;
+    markActive();
+    announceCount();
   }
 
   // Both lists anew; the grid scrolled to the top when another list of items shows.
@@ -306,9 +330,9 @@
 
   // Selects shown item `index` and scrolls it into view.
   function select(index) {
-    var old = tiles[state.selected];
+    var old = tiles[state.selected], oldIndex = state.selected;
     ui.setSelected(index);
-    if (old) old.classList.remove('selected');
+    if (old) place(old, oldIndex);
     if (index >= 0) {
       var grid = $('grid');
       var top = rowTop(Math.floor(index / layout.columns)), bottom = top + layout.row;
@@ -316,7 +340,8 @@
       else if (bottom + PAD_BOTTOM > grid.scrollTop + layout.view) grid.scrollTop = bottom + PAD_BOTTOM - layout.view;
     }
     drawView();
-    if (tiles[index]) tiles[index].classList.add('selected');
+    if (tiles[index]) place(tiles[index], index);
+    markActive();
   }
 
   // The tile of an element in the grid, and the shown item it carries.
