@@ -103,6 +103,8 @@ void makeSplash(const Layout& l) {
   gtk_overlay_add_overlay(GTK_OVERLAY(state.overlay), state.splash);
 }
 
+bool onWaylandDisplay(GdkDisplay* display) { return display && GDK_IS_WAYLAND_DISPLAY(display); }
+
 // --- activation ---
 
 // The active window: the window manager's _NET_ACTIVE_WINDOW, or without one the top-level
@@ -213,7 +215,12 @@ bool create(const Layout& l, const Handlers& handlers) {
   g_signal_connect(state.overlay, "size-allocate", G_CALLBACK(onSizeAllocate), nullptr);
   g_signal_connect(state.window, "destroy", G_CALLBACK(onDestroy), nullptr);
   g_signal_connect(state.window, "configure-event", G_CALLBACK(onConfigure), nullptr);
-  gtk_widget_show_all(state.window);
+  if (l.hidden) {
+    gtk_widget_show_all(state.overlay);
+    gtk_widget_realize(state.window);  // there for the browser, not shown
+  } else {
+    gtk_widget_show_all(state.window);
+  }
   // The window exists on the display before anyone is told of it.
   while (gtk_events_pending()) gtk_main_iteration();
   if (handlers.created) handlers.created();
@@ -259,6 +266,32 @@ void screenSize(int& width, int& height) {
   width = area.width;
   height = area.height;
 }
+
+std::vector<Monitor> monitors() {
+  std::vector<Monitor> out;
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || onWaylandDisplay(display)) return out;  // a compositor places windows itself
+  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    GdkRectangle area, work;
+    gdk_monitor_get_geometry(monitor, &area);
+    gdk_monitor_get_workarea(monitor, &work);
+    out.push_back({{area.x, area.y, area.width, area.height}, {work.x, work.y, work.width, work.height}});
+  }
+  return out;
+}
+
+bool pointerPosition(int& x, int& y) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || onWaylandDisplay(display)) return false;
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return false;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  return true;
+}
+
+bool visible() { return state.window && gtk_widget_get_visible(state.window); }
 
 void hideSplash() {
   onThread([] {
@@ -334,7 +367,7 @@ void runOnWindowThread(void (*fn)(void*), void* arg) {
   g_cond_clear(&call.ran);
 }
 
-bool onWayland() { return GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()); }
+bool onWayland() { return onWaylandDisplay(gdk_display_get_default()); }
 
 bool placesItself() { return !onWayland(); }
 
