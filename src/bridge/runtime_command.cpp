@@ -2,9 +2,9 @@
 // running program's window brought back, "cancelled" when the user refused a start as
 // administrator (nothing to tell, nothing to count), else the reason as the page shows it
 // ("无法启动：…"); showing an item's file answers "ok" whatever happens; an item's command line
-// answers its target and arguments quoted as the system's command lines need them. Choosing files opens the desktop's chooser and answers the paths; importing a file
-// answers its item description, as a drop hands it over, with its icon staged (the page adds
-// one file before it imports the next: they share the staging icon), or why it could not. Listing
+// answers its target and arguments quoted as the system's command lines need them. Choosing files opens the desktop's
+// chooser and answers the paths; importing a file answers its item description, as a drop hands it over, with its icon
+// staged (the page adds one file before it imports the next: they share the staging icon), or why it could not. Listing
 // the installed programs answers the desktop's menu, each marked when it is stored already; a
 // listed program's icon comes as hexadecimal PNG bytes, which the page makes a picture of. The
 // page imports the programs chosen one importFile at a time, in batches of a few milliseconds
@@ -52,7 +52,7 @@ std::string runItem(const JsonMap& p) {
   const std::string mode = p.get("mode");
   if (mode == "runas" && !launch::canElevate()) return "无法启动：此系统不能以管理员身份启动";
   ItemLauncher launcher;
-  const ItemLauncher::Mode how = mode == "runas" ? ItemLauncher::Mode::AsAdministrator
+  const ItemLauncher::Mode how = mode == "runas"                    ? ItemLauncher::Mode::AsAdministrator
                                  : mode == "new" || !bringingBack() ? ItemLauncher::Mode::New
                                                                     : ItemLauncher::Mode::BringBack;
   switch (launcher.start(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage"), how)) {

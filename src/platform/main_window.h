@@ -27,7 +27,7 @@ struct Layout {
   uint32_t background = 0;  // of the splash panel, its logo box and labels
   std::string fontName;     // preferred; a font with Chinese glyphs stands in when missing
   Label title, status;
-  bool hidden = false;      // made but not shown: a start with the session waits in the background
+  bool hidden = false;  // made but not shown: a start with the session waits in the background
 };
 
 // 8-bit RGBA pixels, row by row.

@@ -233,7 +233,8 @@ std::vector<Monitor> monitors() {
           const RECT& a = info.rcMonitor;
           const RECT& w = info.rcWork;
           reinterpret_cast<std::vector<Monitor>*>(data)->push_back(
-              {{a.left, a.top, a.right - a.left, a.bottom - a.top}, {w.left, w.top, w.right - w.left, w.bottom - w.top}});
+              {{a.left, a.top, a.right - a.left, a.bottom - a.top},
+               {w.left, w.top, w.right - w.left, w.bottom - w.top}});
         }
         return TRUE;
       },
