@@ -239,8 +239,9 @@ std::string applyOtherSettings(const JsonMap& params) {
       return on ? "无法设置开机启动" : "无法取消开机启动";
     }
   }
-  if (params.find("bringBack") && params.get("bringBack") != settingText("bringBack") &&
-      !storeSetting("bringBack", params.get("bringBack") == "0" ? "0" : "1"))
+  // Written only when changed: a file that never had them keeps to what the user set.
+  const bool bringBack = params.get("bringBack") != "0";
+  if (params.find("bringBack") && bringBack != bringingBack() && !storeSetting("bringBack", bringBack ? "1" : "0"))
     return "无法保存设置";
   if (params.find("atPointer") && !setPlacingAtPointer(params.get("atPointer") != "0")) return "无法保存设置";
   return {};
@@ -255,7 +256,9 @@ std::string setSettingsReply(const JsonMap& params) {
     reply.put("msg", failed);
     return reply.stringify();
   }
-  if (!params.find("hotkey")) {
+  // Only other members given: the hotkey stays as it is. (Nothing at all given is an empty
+  // hotkey, refused below.)
+  if (!params.find("hotkey") && (params.find("autostart") || params.find("bringBack") || params.find("atPointer"))) {
     std::string ignored;
     reply.put("result", "ok");
     reply.put("hotkey", hotkeyText(started ? current : configured(ignored)));

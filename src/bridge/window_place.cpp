@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "bridge/settings.h"
+#include "common/globals.h"
 #include "common/numbers.h"
 
 using mainwindow::Monitor;
@@ -30,15 +31,16 @@ int clampInto(int position, int size, int start, int length) {
 }
 
 struct Places {
-  bool loaded = false;
+  std::string loadedFor;  // the program folder whose settings these are
   bool atPointer = true;
   std::map<std::string, std::pair<int, int>> kept;
 };
 Places places;
 
 void load() {
-  if (places.loaded) return;
-  places.loaded = true;
+  if (places.loadedFor == runDirectory && !runDirectory.empty()) return;
+  places = Places();
+  places.loadedFor = runDirectory;
   places.atPointer = settingText("atPointer") != "0";
   const std::string text = settingText("places");
   for (size_t start = 0; start < text.size();) {
@@ -127,12 +129,6 @@ void placeAtPointer() {
     mainwindow::moveTo(r.x, r.y);
   else
     mainwindow::setBounds(r);
-}
-
-void keepWindowPlace() {
-  if (!mainwindow::placesItself()) return;
-  load();
-  keep(mainwindow::monitors(), mainwindow::bounds());
 }
 
 bool placingAtPointer() {

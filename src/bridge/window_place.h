@@ -1,7 +1,8 @@
 // Where the main window opens when the hotkey or a later start shows it: on the monitor that
 // holds the mouse pointer, at its kept size, where the user last left it on that monitor (in
 // that layout of monitors), else centred there; always inside that monitor's work area. A
-// window already on the pointer's monitor stays where it is. Where the window system places
+// window already on the pointer's monitor stays where it is; one that leaves a monitor keeps
+// its place there for its return. Where the window system places
 // windows itself (a Wayland compositor) nothing is moved.
 #pragma once
 #include <string>
@@ -22,8 +23,6 @@ std::string placeKey(const std::vector<mainwindow::Monitor>& monitors, int index
 // Before the window is shown for the user: onto the pointer's monitor, unless the setting
 // "atPointer" is "0".
 void placeAtPointer();
-// The window's place kept for the monitor it is on (when it closes).
-void keepWindowPlace();
 
 // The setting: on unless the settings file says "atPointer":"0".
 bool placingAtPointer();

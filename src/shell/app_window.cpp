@@ -97,7 +97,6 @@ void onSizeChanged(int clientWidth, int clientHeight) {
 void onDestroying() {
   const mainwindow::Rect r = mainwindow::bounds();
   if (r.width > 0 && r.height > 0) saveWindowPlace(r.x, r.y);  // the next start opens there
-  keepWindowPlace();
   host::api().elibQuit();
 }
 

@@ -140,6 +140,19 @@ HICON programIcon(int size) {
   return icon ? static_cast<HICON>(icon) : LoadIcon(nullptr, IDI_APPLICATION);
 }
 
+// One monitor of EnumDisplayMonitors: its whole area and its work area, added to the list.
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoA(monitor, &info)) {
+    const RECT& a = info.rcMonitor;
+    const RECT& w = info.rcWork;
+    reinterpret_cast<std::vector<Monitor>*>(list)->push_back(
+        {{a.left, a.top, a.right - a.left, a.bottom - a.top}, {w.left, w.top, w.right - w.left, w.bottom - w.top}});
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 bool create(const Layout& l, const Handlers& handlers) {
@@ -224,21 +237,7 @@ void screenSize(int& width, int& height) {
 
 std::vector<Monitor> monitors() {
   std::vector<Monitor> out;
-  EnumDisplayMonitors(
-      nullptr, nullptr,
-      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
-        MONITORINFO info = {};
-        info.cbSize = sizeof info;
-        if (GetMonitorInfoA(monitor, &info)) {
-          const RECT& a = info.rcMonitor;
-          const RECT& w = info.rcWork;
-          reinterpret_cast<std::vector<Monitor>*>(data)->push_back(
-              {{a.left, a.top, a.right - a.left, a.bottom - a.top},
-               {w.left, w.top, w.right - w.left, w.bottom - w.top}});
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&out));
+  EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&out));
   return out;
 }
 
