@@ -9,10 +9,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 #include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -267,16 +269,72 @@ void screenSize(int& width, int& height) {
   height = area.height;
 }
 
+namespace {
+
+// The X server's RandR monitors, as the desktop's settings (and `xrandr --setmonitor`) define
+// them; GDK lists only those that are an output of their own, so a screen divided into
+// monitors would read as one.
+std::vector<Rect> randrMonitors(Display* display) {
+  std::vector<Rect> out;
+  int major = 0, minor = 0, events = 0, errors = 0;
+  if (!XRRQueryExtension(display, &events, &errors) || !XRRQueryVersion(display, &major, &minor) ||
+      major * 100 + minor < 105)
+    return out;
+  int n = 0;
+  XRRMonitorInfo* listed = XRRGetMonitors(display, DefaultRootWindow(display), True, &n);
+  for (int i = 0; listed && i < n; ++i) out.push_back({listed[i].x, listed[i].y, listed[i].width, listed[i].height});
+  if (listed) XRRFreeMonitors(listed);
+  return out;
+}
+
+// The part of the desktop the window manager leaves to windows (_NET_WORKAREA of the current
+// desktop); the whole screen when it says nothing.
+Rect workArea(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  Rect whole{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+  auto cardinals = [&](const char* name) {
+    std::vector<long> values;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, root, XInternAtom(display, name, False), 0, 1024, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32)
+      values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data) XFree(data);
+    return values;
+  };
+  const std::vector<long> desktop = cardinals("_NET_CURRENT_DESKTOP"), areas = cardinals("_NET_WORKAREA");
+  const size_t at = desktop.empty() ? 0 : size_t(desktop[0]) * 4;
+  if (areas.size() < at + 4) return whole;
+  return {int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3])};
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+  const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+  if (right <= x || bottom <= y) return a;  // the work area is elsewhere: the monitor is all there is
+  return {x, y, right - x, bottom - y};
+}
+
+}  // namespace
+
 std::vector<Monitor> monitors() {
   std::vector<Monitor> out;
   GdkDisplay* display = gdk_display_get_default();
-  if (!display || onWaylandDisplay(display)) return out;  // a compositor places windows itself
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return out;  // a compositor places windows itself
+  Display* x = gdk_x11_display_get_xdisplay(display);
+  const Rect work = workArea(x);
+  for (const Rect& area : randrMonitors(x)) out.push_back({area, intersection(area, work)});
+  if (!out.empty()) return out;
   for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
     GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-    GdkRectangle area, work;
+    GdkRectangle area, available;
     gdk_monitor_get_geometry(monitor, &area);
-    gdk_monitor_get_workarea(monitor, &work);
-    out.push_back({{area.x, area.y, area.width, area.height}, {work.x, work.y, work.width, work.height}});
+    gdk_monitor_get_workarea(monitor, &available);
+    out.push_back({{area.x, area.y, area.width, area.height},
+                   {available.x, available.y, available.width, available.height}});
   }
   return out;
 }
