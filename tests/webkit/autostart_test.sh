@@ -2,7 +2,7 @@
 # The start with the session, with the shipped program and page: turned on in the page, the
 # XDG autostart entry is written under $XDG_CONFIG_HOME, validates with desktop-file-validate
 # and names the program with --hide; its Exec line starts the program with its window hidden
-# (the page loaded behind it), --show brings it forward, and a second start by the session
+# (the page loaded behind it), the hotkey brings it forward, and a second start by the session
 # changes nothing. Another program (vantrell-call) turning it off leaves the entry, which is
 # not its own; the program turning it off removes it.
 # Usage: autostart_test.sh WORKDIR STAGEDIR   (run inside an X session with a WM)
@@ -39,9 +39,9 @@ check "a second start by the session ends at once and shows nothing" "0 " \
 "$work/prog/vantrell-call" --dir "$work/prog" \
   '{"className":"Runtime","fnName":"setSettings","param":"{\"autostart\":\"0\"}"}' > /dev/null
 check "another program cannot turn it off: not its entry" "yes" "$([ -f "$entry" ] && echo yes)"
-XDG_RUNTIME_DIR="$work/runtime" "$work/prog/Vantrell" --show
+xdotool key ctrl+alt+space
 waitfor "$out" 'REPORT off' || echo "never shown"
-check "--show brings it forward" "1" "$(count "$out" 'visibility visible')"
+check "the hotkey brings it forward" "1" "$(count "$out" 'visibility visible')"
 check "the program turns it off" "ok 0" "$(report "$out" off)"
 check "the entry is gone" "no" "$([ -e "$entry" ] && echo yes || echo no)"
 stop "$program"

@@ -24,10 +24,10 @@ active_is() {  # window: "yes" once it is the active one (3 s at most)
   for _ in $(seq 30); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && break; sleep 0.1; done
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && echo yes || echo no
 }
-start_item() {  # keys: Vantrell in front, the item found by typing, then KEYS
+start_item() {  # keys: Vantrell in front, the item found by typing (over what the box held), then KEYS
   activate_window > /dev/null
   sleep 0.3
-  xdotool key Escape
+  xdotool key ctrl+f
   xdotool type --delay 60 window
   sleep 0.3
   xdotool key "$1"

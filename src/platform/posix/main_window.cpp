@@ -333,8 +333,8 @@ std::vector<Monitor> monitors() {
     GdkRectangle area, available;
     gdk_monitor_get_geometry(monitor, &area);
     gdk_monitor_get_workarea(monitor, &available);
-    out.push_back({{area.x, area.y, area.width, area.height},
-                   {available.x, available.y, available.width, available.height}});
+    out.push_back(
+        {{area.x, area.y, area.width, area.height}, {available.x, available.y, available.width, available.height}});
   }
   return out;
 }

@@ -66,7 +66,8 @@ void activate(Display* display, Window window) {
   event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
   event.xclient.format = 32;
   event.xclient.data.l[0] = 2;  // from a pager-like source: the user asked for it
-  event.xclient.data.l[1] = long(gdk_x11_get_server_time(gdk_get_default_root_window()));
+  // The time of the user's last key press or click that GDK saw: the one that asked for this.
+  event.xclient.data.l[1] = long(gdk_x11_display_get_user_time(gdk_display_get_default()));
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   // Without a window manager nobody answers that: map, raise and focus it directly.
   if (!gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
