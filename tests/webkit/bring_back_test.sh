@@ -3,6 +3,8 @@
 # page and a real program with a window (window_program): started once, started again → one
 # process, its window the active one; minimised, started again → restored and active; Shift+Enter
 # → a second process; with the setting off, a plain start → a third. Every start is counted.
+# The item's menu names the keys; Ctrl+C copies its command line, Ctrl+Enter shows its folder,
+# and Ctrl+Shift+Enter (as administrator: Windows only) starts nothing here.
 # Usage: bring_back_test.sh WORKDIR STAGEDIR WINDOW_PROGRAM   (run inside an X session with a WM)
 set -u
 work=$1 stage=$2 window_program=$3
@@ -35,6 +37,17 @@ start_item() {  # keys: Vantrell in front, the item found by typing (over what t
 
 start_program "$work" "$(dirname "$0")/bring_back_test.js"
 waitfor "$out" 'REPORT ready' || echo "the page never loaded"
+check "the item's menu shows the keys" \
+  "打开Enter|启动新的一个Shift+Enter|打开所在位置Ctrl+Enter|复制路径Ctrl+C|编辑…F2" "$(report "$out" menu)"
+start_item ctrl+c
+waitfor "$out" 'REPORT copied' 5
+check "Ctrl+C copies its command line" "$work/tools/window_program $pids" "$(report "$out" copied)"
+start_item ctrl+Return
+waitfor "$out" 'REPORT folder' 5
+check "Ctrl+Enter shows its folder" "Window" "$(report "$out" folder)"
+start_item ctrl+shift+Return
+sleep 0.5
+check "Ctrl+Shift+Enter starts nothing here" "0" "$(started)"
 start_item Return
 waitstarted 1
 for _ in $(seq 50); do [ -n "$(theirs)" ] && break; sleep 0.1; done
