@@ -159,9 +159,9 @@ protected:
 std::string aProgram(std::string& folder) {
   folder = paths::join(freshTestDir(), "");
 #ifdef _WIN32
-  const std::string program = folder + "tool.exe";
+  std::string program = folder + "tool.exe";
 #else
-  const std::string program = folder + "tool";
+  std::string program = folder + "tool";
 #endif
   std::ofstream(program, std::ios::binary) << "#!/bin/sh\n";
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
@@ -176,6 +176,8 @@ TEST_F(LauncherSeams, AsAdministratorIsTheRunasVerbAndARefusalIsNoError) {
   std::string folder;
   const std::string program = aProgram(folder);
   const std::string route = folder, exec = program.substr(folder.size());
+  std::string asked = "runas|";  // verb|file|parameters|folder
+  asked.append(program).append("|-x 1|").append(folder);
   const struct {
     launch::ShellOutcome answer;
     ItemLauncher::Outcome outcome;
@@ -192,7 +194,7 @@ TEST_F(LauncherSeams, AsAdministratorIsTheRunasVerbAndARefusalIsNoError) {
     ItemLauncher launcher;
     EXPECT_EQ(launcher.start(route, exec, "  -x 1", "0", ItemLauncher::Mode::AsAdministrator), c.outcome);
     trace.stop();
-    EXPECT_EQ(seams.shell, std::vector<std::string>{"runas|" + program + "|-x 1|" + folder});
+    EXPECT_EQ(seams.shell, std::vector<std::string>{asked});
     EXPECT_EQ(trace.errors.size(), c.errors);
   }
   EXPECT_TRUE(seams.windows.empty());  // as administrator is always a start of its own

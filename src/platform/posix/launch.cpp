@@ -115,6 +115,7 @@ int startProcess(const std::string& file, const std::string& commandLine, const 
   posix_spawn_file_actions_init(&actions);
   if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   std::vector<char*> envp;
+  envp.reserve(startEnvironment.size() + 1);
   for (const std::string& e : startEnvironment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   pid_t pid = 0;
