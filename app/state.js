@@ -177,6 +177,10 @@
   // the hotkey is the way back.
   var hotkeyWorks = false;
   function setHotkeyWorks(yes) { hotkeyWorks = yes; }
+  // Whether items can start as administrator on this system (the native side says so).
+  var runAs = false;
+  function setCanRunAs(yes) { runAs = yes; }
+  function canRunAs() { return runAs; }
   function canHide() { return hotkeyWorks; }
   function hideAfterStart() {
     try { return window.localStorage.getItem(HIDE_KEY) !== '0'; } catch (e) { return true; }
@@ -283,6 +287,8 @@
   ui.setHotkeyWorks = setHotkeyWorks;
   ui.canHide = canHide;
   ui.hideAfterStart = hideAfterStart;
+  ui.setCanRunAs = setCanRunAs;
+  ui.canRunAs = canRunAs;
   ui.setHideAfterStart = setHideAfterStart;
   ui.takeHideAfterStart = takeHideAfterStart;
   ui.dropTarget = dropTarget;

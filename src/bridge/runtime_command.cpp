@@ -1,8 +1,10 @@
-// Runtime commands. Starting an item answers "ok" only when something was started, else the
-// reason as the page shows it ("无法启动：…"); showing an item's file answers "ok" whatever
-// happens. Choosing files opens the desktop's chooser and answers the paths; importing a file
-// answers its item description, as a drop hands it over, with its icon staged (the page adds
-// one file before it imports the next: they share the staging icon), or why it could not. Listing
+// Runtime commands. Starting an item answers "ok" only when something was started or a
+// running program's window brought back, "cancelled" when the user refused a start as
+// administrator (nothing to tell, nothing to count), else the reason as the page shows it
+// ("无法启动：…"); showing an item's file answers "ok" whatever happens; an item's command line
+// answers its target and arguments quoted as the system's command lines need them. Choosing files opens the desktop's
+// chooser and answers the paths; importing a file answers its item description, as a drop hands it over, with its icon
+// staged (the page adds one file before it imports the next: they share the staging icon), or why it could not. Listing
 // the installed programs answers the desktop's menu, each marked when it is stored already; a
 // listed program's icon comes as hexadecimal PNG bytes, which the page makes a picture of. The
 // page imports the programs chosen one importFile at a time, in batches of a few milliseconds
@@ -42,6 +44,28 @@ std::string failedStart(const std::string& target, const std::string& webpage) {
   if (target.find_first_not_of(' ') == std::string::npos) return "无法启动：没有目标";
   if (webpage != "1" && !files::exists(target)) return "无法启动：找不到 " + target;
   return "无法启动：没有程序能打开 " + target;
+}
+
+// "mode": "new" always starts one; "runas" starts it as administrator; otherwise a program
+// that has a window already is brought back, unless the setting says no.
+std::string runItem(const JsonMap& p) {
+  const std::string mode = p.get("mode");
+  if (mode == "runas" && !launch::canElevate()) return "无法启动：此系统不能以管理员身份启动";
+  ItemLauncher launcher;
+  const ItemLauncher::Mode how = mode == "runas"                    ? ItemLauncher::Mode::AsAdministrator
+                                 : mode == "new" || !bringingBack() ? ItemLauncher::Mode::New
+                                                                    : ItemLauncher::Mode::BringBack;
+  switch (launcher.start(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage"), how)) {
+    case ItemLauncher::Outcome::Started:
+    case ItemLauncher::Outcome::BroughtBack:
+      return "ok";
+    case ItemLauncher::Outcome::Refused:
+      return "cancelled";
+    case ItemLauncher::Outcome::Failed:
+      break;
+  }
+  return launcher.badArguments() ? "无法启动：启动参数无法解析 " + launcher.arguments()
+                                 : failedStart(launcher.command(), p.get("webpage"));
 }
 
 // {"count":N,"paths":[...]} of the files chosen; none when the user cancelled.
@@ -113,10 +137,11 @@ std::string runtimeCommand(const std::string& fn, const JsonMap& p) {
   if (fn == "findFile") {
     findFile(p.get("name"));
   } else if (fn == "runItem") {
+    return runItem(p);
+  } else if (fn == "commandLine") {
     ItemLauncher launcher;
-    if (!launcher.launch(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage")))
-      return launcher.badArguments() ? "无法启动：启动参数无法解析 " + launcher.arguments()
-                                     : failedStart(launcher.command(), p.get("webpage"));
+    launcher.prepare(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage"));
+    return launcher.commandText();
   } else if (fn == "chooseFiles") {
     return chooseFiles();
   } else if (fn == "listInstalled") {
