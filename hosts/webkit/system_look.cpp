@@ -1,5 +1,7 @@
 #include "system_look.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -18,6 +20,14 @@ bool endsWith(std::string text, const std::string& tail) {
 // Read the older one (its value wrapped once more). No portal is started for the question,
 // and one that is slow to answer says nothing.
 int portalColorScheme() {
+  // Only a bus the desktop has: GIO would otherwise launch one of its own for the display
+  // (and leave its files in the user's home), which no portal is on.
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st;
+  const bool socketThere =
+      runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+  if (!(address && *address) && !socketThere) return 0;
   g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!bus) return 0;
   for (const char* method : {"ReadOne", "Read"}) {
