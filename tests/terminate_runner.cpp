@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
   std::srand(GetTickCount());
   std::ofstream acknowledged(outDir + "/acknowledged", std::ios::binary);
   int killed = 0, finished = 0;
-  // Moments spread over twice one whole run's time here (at least 200 ms), so that both ended
-  // and finished runs come whatever the machine's speed. Run 0 is timed and never ended.
-  DWORD spread = 200;
+  // Moments spread over twice one whole run's time here, so that about half the runs are
+  // ended and half finish whatever the machine's speed (a fixed floor would leave a fast
+  // machine few ended runs). Runs 0 and 1 are never ended: 1 is timed.
+  DWORD spread = 20;
   for (int i = 0; i <= runs; ++i) {
     const std::string name = "item" + std::to_string(i);
     const std::string request =
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
       CloseHandle(process.hProcess);
       continue;
     }
-    DWORD wait = 10 + DWORD(std::rand() % (spread + 1));
+    DWORD wait = DWORD(std::rand() % (spread + 1));
     if (WaitForSingleObject(process.hProcess, wait) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 9);
     WaitForSingleObject(process.hProcess, INFINITE);
     CloseHandle(process.hThread);
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
       ++killed;
     }
   }
-  std::printf("runs %d (kills within 10-%lu ms), killed while running %d, acknowledged %d\n", runs,
-              static_cast<unsigned long>(10 + spread), killed, finished);
+  std::printf("runs %d (kills within 0-%lu ms), killed while running %d, acknowledged %d\n", runs,
+              static_cast<unsigned long>(spread), killed, finished);
   return 0;
 }
