@@ -45,7 +45,7 @@ home=$work/home runtime=$work/runtime
 deb=$(ls "$work"/dist/vantrell_*.deb)
 
 # --- the package ---
-lintian --fail-on error --no-tag-display-limit "$deb" > "$work/lintian.out" 2>&1
+lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian.out" 2>&1
 check "lintian finds no error" "0 " "$? $(grep '^E:' "$work/lintian.out" | tr '\n' ' ')"
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\.||; s|/$||' | grep . | LC_ALL=C sort)
 check "the command, the desktop entry, the icon" "/usr/bin/vantrell -> ../lib/vantrell/Vantrell yes yes" \
