@@ -33,7 +33,12 @@ cleanup() {
     apt purge vantrell > "$work/cleanup.out" 2>&1 || echo "FAIL cleanup: apt-get purge vantrell"
   fi
   rm -f "$work/installed-by-test"
-  if id "$user" >/dev/null 2>&1; then userdel "$user" || echo "FAIL cleanup: userdel $user"; fi
+  if id "$user" >/dev/null 2>&1; then
+    # What the user's programs left running (a bus the session started, say), by pid.
+    local left
+    left=$(pgrep -u "$user") && { kill $left; sleep 1; }
+    userdel "$user" || echo "FAIL cleanup: userdel $user"
+  fi
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -83,13 +88,13 @@ id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --home-dir "$hom
 mkdir -p "$home" "$runtime" && cp "${XAUTHORITY:-/dev/null}" "$home/.Xauthority" 2>/dev/null
 chown -R "$user:" "$home" "$runtime" && chmod 700 "$home" "$runtime"
 script=$(page_script "$work" "$(dirname "$0")/deb_page.js")
-as_user() {  # command...: run as the user, in a session of theirs on this display
-  setpriv --reuid="$user" --regid="$user" --init-groups env -i HOME="$home" USER="$user" LOGNAME="$user" \
-    PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XAUTHORITY="$home/.Xauthority" XDG_RUNTIME_DIR="$runtime" \
-    VANTRELL_WEBKIT_TEST_SCRIPT="$script" "$@"
-}
+# A command run as the user, in a session of theirs on this display (setpriv execs it: the
+# pid of a start in the background is the program's).
+as_user=(setpriv --reuid="$user" --regid="$user" --init-groups env -i HOME="$home" USER="$user" LOGNAME="$user"
+  PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XAUTHORITY="$home/.Xauthority" XDG_RUNTIME_DIR="$runtime"
+  VANTRELL_WEBKIT_TEST_SCRIPT="$script")
 run_to_icon() {  # output file, [NAME=VALUE...]: starts the command, waits for the icon report, stops it
-  as_user "${@:2}" vantrell > "$1" 2>&1 &
+  "${as_user[@]}" "${@:2}" vantrell > "$1" 2>&1 &
   program=$!
   waitfor "$1" 'REPORT icon' 40
   stop "$program"
@@ -108,9 +113,9 @@ check "nothing written into the program's folder" "" \
 check "the installed files are unchanged" "" "$(dpkg --verify vantrell 2>&1)"
 
 # An item with an icon among the user's data: the page shows it from there.
-as_user sqlite3 "$data/Bin/Data.db" "insert into itemList(name, param, route, exec, className, execNum, icon, webpage)
+"${as_user[@]}" sqlite3 "$data/Bin/Data.db" "insert into itemList(name, param, route, exec, className, execNum, icon, webpage)
   values ('图标 test', '', '/usr/bin/', 'true', '本地游戏', '0', '7', '0')"
-as_user cp /usr/share/icons/hicolor/128x128/apps/vantrell.png "$data/App/icons/icon-7.png"
+"${as_user[@]}" cp /usr/share/icons/hicolor/128x128/apps/vantrell.png "$data/App/icons/icon-7.png"
 run_to_icon "$work/run2.out"
 check "the item's icon shows from the user's icons" "128" "$(report "$work/run2.out" icon)"
 
@@ -125,9 +130,9 @@ kept=$(userdata) sum=$(sha256sum < "$data/Bin/Data.db")
 apt remove vantrell > "$work/remove.out" 2>&1
 check "apt-get remove succeeds" "0" "$?"
 check "removed: no file of the package left" "$before" "$(existing)"
-apt purge vantrell > "$work/purge.out" 2>&1
-check "apt-get purge succeeds and nothing of the package is known" "0 no" \
-  "$? $(dpkg-query -W vantrell >/dev/null 2>&1 && echo yes || echo no)"
-check "purged: no file of the package left" "$before" "$(existing)"
+# Without configuration files nothing is left to purge, and dpkg forgets the package at once.
+if dpkg-query -W vantrell >/dev/null 2>&1; then apt purge vantrell > "$work/purge.out" 2>&1; fi
+check "purged: dpkg knows nothing of it, no file of it is left" "no $before" \
+  "$(dpkg-query -W vantrell >/dev/null 2>&1 && echo yes || echo no) $(existing)"
 check "the user's data is all there is, and as it was" "$kept $sum" "$(userdata) $(sha256sum < "$data/Bin/Data.db")"
 exit $fail
