@@ -20,6 +20,7 @@ void setRunDirectory(const std::string& directory, const std::string& data, cons
   runDirectory = withoutTrailingSeparator(directory);
   dataDirectory = data.empty() ? runDirectory : withoutTrailingSeparator(data);
   iconsDirectory = paths::join(dataDirectory, "App/icons");
-  pageUrl = path_syntax::folderAddress(page.empty() ? paths::join(runDirectory, "App") : withoutTrailingSeparator(page)) +
-            "/index.html";
+  pageUrl =
+      path_syntax::folderAddress(page.empty() ? paths::join(runDirectory, "App") : withoutTrailingSeparator(page)) +
+      "/index.html";
 }
