@@ -27,7 +27,7 @@ TEST(Paths, ASeparatorIsNeverATrailByte) {
 TEST(Paths, DataAndPageFolders) {
 #ifdef _WIN32
   const char *program = "D:\\Tools\\", *data = "D:\\Data\\", *page = "D:\\Page";
-  const char *icons[] = {"D:\\Tools\\App\\icons", "D:\\Data\\App\\icons"};
+  const char* icons[] = {"D:\\Tools\\App\\icons", "D:\\Data\\App\\icons"};
   const char* pages[] = {"file:///D:/Tools/App/index.html", "file:///D:/Page/index.html"};
 #else
   const char *program = "/usr/lib/vantrell/", *data = "/home/u/.local/share/vantrell/", *page = "/run/user/7/page";

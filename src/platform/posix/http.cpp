@@ -7,8 +7,8 @@
 // ours: 301, 302 and 303 turn a request with a body into a GET without it (dropping its
 // Content-Type line), 307 and 308 repeat it; at most 20 hops, http and https only.
 //
-// The system's cookie store is a Netscape-format cookie file among the user's data
-// (cookies.txt in process::dataDirectory(), mode 0600), read before and written after each transfer. libcurl
+// The system's cookie store is a Netscape-format cookie file in the user's data folder
+// (vantrell/cookies.txt, mode 0600), read before and written after each transfer. libcurl
 // puts the store's Cookie line right after Host, where WinINet appends it last: servers do
 // not depend on header order, so that one line keeps libcurl's place. Cookies
 // without an expiry end with the process that received them, as in WinINet's store: the
@@ -28,8 +28,6 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-
-#include "platform/process.h"
 
 namespace httpio {
 namespace {
@@ -179,10 +177,10 @@ std::string locationOf(const std::string& headers) {
   return {};
 }
 
-// The cookie file among the user's data, made private before libcurl first writes it
-// (libcurl keeps the mode of the file it replaces). Empty when the folder cannot be made.
+// The cookie file, made private before libcurl first writes it (libcurl keeps the mode of
+// the file it replaces). Empty when the folder cannot be made.
 std::string cookieFile() {
-  std::string dir = process::dataDirectory();
+  std::string dir = std::string(g_get_user_data_dir()) + "/vantrell";
   if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) return {};
   std::string path = dir + "/cookies.txt";
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
