@@ -28,9 +28,9 @@ std::string programDirectory() {
 
 std::string dataDirectory() {
   static const std::string data = [] {
-    const std::string program = programDirectory();
+    std::string program = programDirectory();
     if (access(program.c_str(), W_OK) == 0) return program;
-    const std::string user = std::string(g_get_user_data_dir()) + "/vantrell";
+    std::string user = std::string(g_get_user_data_dir()) + "/vantrell";
     g_mkdir_with_parents((user + "/App/icons").c_str(), 0700);
     return user;
   }();
@@ -38,7 +38,8 @@ std::string dataDirectory() {
 }
 
 std::string pageDirectory() {
-  const std::string program = programDirectory(), data = dataDirectory(), page = program + "/App";
+  const std::string program = programDirectory(), data = dataDirectory();
+  std::string page = program + "/App";
   if (data == program) return page;
   // Made afresh: an upgrade of the program may have added or removed files of the page.
   const std::string links = std::string(g_get_user_runtime_dir()) + "/vantrell-page";
@@ -56,7 +57,10 @@ std::string pageDirectory() {
   while (dirent* e = readdir(files)) {
     const std::string name = e->d_name;
     if (name == "." || name == ".." || name == "icons") continue;
-    linked = linked && symlink((page + "/" + name).c_str(), (links + "/" + name).c_str()) == 0;
+    std::string from = page, to = links;
+    from.append(1, '/').append(name);
+    to.append(1, '/').append(name);
+    linked = linked && symlink(from.c_str(), to.c_str()) == 0;
   }
   closedir(files);
   return linked ? links : page;  // the page without the user's icons rather than no page
