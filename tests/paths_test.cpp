@@ -22,6 +22,29 @@ TEST(Paths, ASeparatorIsNeverATrailByte) {
 #endif
 }
 
+// The user's data beside the program (every portable layout) or in a folder of its own (a
+// system install), and the page shown from its own folder then.
+TEST(Paths, DataAndPageFolders) {
+#ifdef _WIN32
+  const char *program = "D:\\Tools\\", *data = "D:\\Data\\", *page = "D:\\Page";
+  const char* icons[] = {"D:\\Tools\\App\\icons", "D:\\Data\\App\\icons"};
+  const char* pages[] = {"file:///D:/Tools/App/index.html", "file:///D:/Page/index.html"};
+#else
+  const char *program = "/usr/lib/vantrell/", *data = "/home/u/.local/share/vantrell/", *page = "/run/user/7/page";
+  const char* icons[] = {"/usr/lib/vantrell/App/icons", "/home/u/.local/share/vantrell/App/icons"};
+  const char* pages[] = {"file:///usr/lib/vantrell/App/index.html", "file:///run/user/7/page/index.html"};
+#endif
+  setRunDirectory(program);
+  EXPECT_EQ(dataDirectory, runDirectory);
+  EXPECT_EQ(iconsDirectory, icons[0]);
+  EXPECT_EQ(pageUrl, pages[0]);
+  setRunDirectory(program, data, page);
+  EXPECT_EQ(runDirectory + paths::separator, program);
+  EXPECT_EQ(dataDirectory + paths::separator, data);
+  EXPECT_EQ(iconsDirectory, icons[1]);
+  EXPECT_EQ(pageUrl, pages[1]);
+}
+
 TEST(PathSyntax, AbsolutePathsAndFileAddresses) {
 #ifdef _WIN32
   const std::pair<const char*, bool> absolute[] = {

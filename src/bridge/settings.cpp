@@ -67,7 +67,7 @@ std::string readableJson(const std::string& json) {
 }
 
 bool writeSettings(const JsonMap& map) {
-  files::makeDirectory(paths::join(runDirectory, "Bin"));
+  files::makeDirectory(paths::join(dataDirectory, "Bin"));
   const std::string text = readableJson(map.stringify()) + "\n";
   return files::replaceFile(settingsPath(), text.data(), text.size());
 }
@@ -164,7 +164,7 @@ void uninstallOnWindowThread() {
 
 }  // namespace
 
-std::string settingsPath() { return paths::join(runDirectory, "Bin/Settings.json"); }
+std::string settingsPath() { return paths::join(dataDirectory, "Bin/Settings.json"); }
 
 void startHotkey(void (*pressed)()) {
   started = true;

@@ -39,8 +39,11 @@ const Api& api() { return table; }
 
 bool installerOpened() { return opened; }
 
-Settings defaultSettings() {
-  return {{"Cef3-Library/Data", "Cef3-Library/Cache", nullptr, nullptr, "zh-CN", nullptr, "zh-CN,zh", nullptr}};
+Settings defaultSettings(const std::string& dataDirectory) {
+  static std::string data, cache;
+  data = dataDirectory.empty() ? "Cef3-Library/Data" : paths::join(dataDirectory, "Cef3-Library/Data");
+  cache = dataDirectory.empty() ? "Cef3-Library/Cache" : paths::join(dataDirectory, "Cef3-Library/Cache");
+  return {{data.c_str(), cache.c_str(), nullptr, nullptr, "zh-CN", nullptr, "zh-CN,zh", nullptr}};
 }
 
 bool openInstaller(const std::string& runDirectory) {

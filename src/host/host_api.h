@@ -13,8 +13,10 @@
 
 namespace host {
 
-// The program's settings for elibBasisInterface.
-Settings defaultSettings();
+// The program's settings for elibBasisInterface: the browser's data and cache folders under
+// Cef3-Library/ of the working directory (the program's folder), or of the user's data
+// folder when one is given. The texts stay valid until the next call.
+Settings defaultSettings(const std::string& dataDirectory = {});
 
 // X(name, result, parameters): the library's exports.
 #define VANTRELL_HOST_EXPORTS(X)                                                              \

@@ -1,6 +1,7 @@
 // Start-up, in the order the browser host expects: COM and the working directory, the global
 // objects, the host library made loadable, the wrapper classes registered, GDI+, then the
-// single-instance check, the paths, the host's initialisation, $call and the main window.
+// single-instance check, the paths (the user's data beside the program or, for a system
+// install, in the user's own folder), the host's initialisation, $call and the main window.
 // No step checks the result of its calls; only a running instance, or a main window that
 // cannot be made, ends the start. A browser host that cannot show the page ends the message
 // loop itself, and its code is the program's.
@@ -38,17 +39,18 @@ instance::Request requestOf(int argc, char** argv) {
 
 int runProgram(int argc, char** argv) {
   const std::string directory = process::programDirectory();
+  const std::string data = process::dataDirectory();
   process::initialiseCom();
   process::setWorkingDirectory(directory);
-  itemStore = ItemStore(directory);
+  itemStore = ItemStore(data);
   host::openInstaller(directory);
   registerWrapperClasses();
   process::startGraphics();
 
   const instance::Request request = requestOf(argc, argv);
   if (instance::findRunning(instanceGuardName, request)) return 0;
-  setRunDirectory(directory);
-  const host::Settings settings = host::defaultSettings();
+  setRunDirectory(directory, data, process::pageDirectory());
+  const host::Settings settings = host::defaultSettings(data == directory ? std::string() : data);
   const host::Api& api = host::api();
   api.elibBasisInterface(api.elibVersion(), &settings, &browserEvents, 0);
   api.elibAddJavaScriptFunctions("$call", callNative);

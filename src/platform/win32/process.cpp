@@ -22,6 +22,11 @@ std::string programDirectory() {
   return path;
 }
 
+// The zip is a portable program: its data stays beside it.
+std::string dataDirectory() { return programDirectory(); }
+
+std::string pageDirectory() { return programDirectory() + "\\App"; }
+
 void setWorkingDirectory(const std::string& path) { SetCurrentDirectoryA(path.c_str()); }
 
 void initialiseCom() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
