@@ -5,6 +5,7 @@
 // value can lead a rename or a delete out of the icons folder.
 #include "bridge/db_command.h"
 
+#include "bridge/backup_command.h"
 #include "bridge/list_reply.h"
 #include "common/globals.h"
 #include "common/paths.h"
@@ -80,6 +81,8 @@ std::string dbCommand(const std::string& fn, const JsonMap& p) {
   traceInfo("[Native] DB::" + fn);
   if (fn == "getMenuList") return menuList();
   if (fn == "getItemList") return itemList();
+  // The first change of a day finds the day's backup made, of the store as it was.
+  keepDailyBackup();
   if (fn == "addItem") return addItem(p);
   if (fn == "addExecNum") return addExecNum(p);
   // A change that did not reach the store answers "error", which the page tells the user; one
@@ -95,6 +98,8 @@ std::string dbCommand(const std::string& fn, const JsonMap& p) {
   } else if (fn == "modifyMenuID") {
     ok = itemStore.setMenuId(p.get("className"), p.get("ID"));
   } else if (fn == "removeMenu") {
+    // A category with items goes with them: a backup first, which the user may restore.
+    if (itemStore.countItemsOfMenu(p.get("className")) > 0) backupBeforeChange("remove-category");
     ok = itemStore.atomically([&] {
       return itemStore.forgetItemsOfMenu(p.get("className")) && itemStore.deleteItemsOfMenu(p.get("className")) &&
              itemStore.deleteMenuRow(p.get("className"));

@@ -4,6 +4,7 @@
 // handler is not in the table answers empty data like an unknown one, but is not reported.
 #include "bridge/dispatch.h"
 
+#include "bridge/backup_command.h"
 #include "bridge/db_command.h"
 #include "bridge/drag_command.h"
 #include "bridge/find_command.h"
@@ -28,6 +29,8 @@ const CommandClass commandClasses[] = {
     {"Runtime", runtimeCommand},
     // Beyond the five: what find by typing keeps in the store.
     {"Find", findCommand},
+    // The launcher saved to one file and restored from it.
+    {"Backup", backupCommand},
 };
 
 std::string runHandler(const std::string& className, const std::string& fnName, const JsonMap& params) {

@@ -149,6 +149,11 @@ void uninstallOnWindowThread() {
 
 std::string settingsPath() { return paths::join(runDirectory, "Bin/Settings.json"); }
 
+std::string settingsText() {
+  std::ifstream in(settingsPath(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 void startHotkey(void (*pressed)()) {
   started = true;
   onPressed = pressed;

@@ -26,6 +26,8 @@ std::string setSettingsReply(const JsonMap& params);
 
 // Path of the settings file.
 std::string settingsPath();
+// The settings file's text as it stands (empty without one): what a backup keeps.
+std::string settingsText();
 
 // Where the window stood when it last closed (the member "window", "x,y"): false when no place
 // is kept. The page's centred start goes there instead, when the window fits on the screen.

@@ -1,6 +1,7 @@
 // The main window: its splash layout and its three handlers, which tie it to the browser
 // host (created: the browser; size changed: the browser follows; destroying: the host quits),
 // and the system-wide hotkey that hides it when it is in front and else brings it forward.
+#include "bridge/backup_command.h"
 #include "bridge/settings.h"
 #include "common/globals.h"
 #include "common/paths.h"
@@ -71,6 +72,7 @@ void onCreated() {
     instance::showMessage("初始化失败！请以管理员权限运行菜单！\r\n否则将导致很多功能的限制或出错！", "提示");
   const bool connected = itemStore.connect();
   traceInfo(std::string("连接数据库 ") + (connected ? "成功" : "失败"));
+  if (connected) keepDailyBackup();
   png::Pixels logo = png::decodeFile(paths::join(runDirectory, "App/img/logo.png"));
   mainwindow::setLogo({logo.width, logo.height, std::move(logo.rgba)});
   // The host takes the page address as UTF-8.
