@@ -290,7 +290,9 @@
         toast('快捷键已改为 ' + answer.hotkey, true);
         nameHotkey({ hotkey: answer.hotkey, state: 'on' });
       }, false, note, [{ label: '导入已安装的程序…', run: function () { ui.openImport(); } },
-                       { label: '添加常用搜索引擎（输入关键词和空格即可搜索）', run: addSearchEngines }]);
+                       { label: '添加常用搜索引擎（输入关键词和空格即可搜索）', run: addSearchEngines },
+                       { label: '导出备份…', run: function () { ui.exportBackup(); } },
+                       { label: '导入备份…', run: function () { ui.importBackup(); } }]);
   }
 
   // The common search engines, in a category of their own, when the user asks for them: each
@@ -324,8 +326,10 @@
       : settings && settings.toggle ? '隐藏到后台（运行 ' + settings.toggle + ' 再次显示）' : '隐藏到后台（没有可用的全局快捷键）';
   }
 
-  // A dropped file arrives as an item description; it joins the selected category.
+  // A dropped file arrives as an item description; it joins the selected category. A dropped
+  // backup file arrives as its path, and is offered for import.
   window.vantrellDrop = function (description) {
+    if (description && description.backup) { ui.setDropTarget(null); ui.markDropTarget(); ui.importBackup(description.backup); return; }
     var name = description.name, menu = ui.dropTarget();
     ui.setDropTarget(null);
     ui.markDropTarget();

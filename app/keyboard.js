@@ -173,7 +173,7 @@
     try {
       var settings = call('Runtime', 'getSettings');
       if (settings && settings.notice) ui.toast(settings.notice);
-      if (settings && settings.storeNotice) ui.dialog('数据文件已损坏', [], '知道了', function () {}, false, settings.storeNotice);
+      if (settings && settings.storeNotice) ui.tellDamagedStore(settings.storeNotice);
       ui.nameHotkey(settings);
     } catch (e) { /* an older native side without settings: nothing to tell */ }
   }

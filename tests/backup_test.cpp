@@ -222,6 +222,7 @@ TEST_F(Backup, HostileFilesAreRefusedOrTheirBadRowsLeftOutWithTheReason) {
   const std::string sound = exportTo("sound.vantrell-backup");
   const std::string base = fs::path(runDirectory).parent_path().string() + "/hostile-" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::remove_all(base);
   fs::create_directories(base);
 
   struct Case {
