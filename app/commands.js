@@ -164,10 +164,10 @@
   // drop is and joins the selected category, one after the other (they share the staged icon).
   function addPrograms() {
     if (!state.current) { toast('请先新建一个分类'); return; }
-    var chosen = attempt('Runtime', 'chooseFiles');
+    var chosen = attempt('Programs', 'chooseFiles');
     var paths = (chosen && chosen.paths) || [];
     paths.forEach(function (path) {
-      var description = attempt('Runtime', 'importFile', { path: path });
+      var description = attempt('Programs', 'importFile', { path: path });
       if (!description || !description.name) { toast('无法添加：' + path); return; }
       addItem({ name: description.name, webpage: '0', param: description.param, exec: description.exec,
                 route: description.route }, '无法添加“' + description.name + '”');
@@ -258,7 +258,7 @@
   // The hotkey that shows and hides the window; the native side refuses what it cannot hold.
   function editSettings() {
     var pinyin = ui.pinyinInput();
-    var settings = attempt('Runtime', 'getSettings');
+    var settings = attempt('Settings', 'getSettings');
     if (settings === undefined) return;
     settings = settings || {};
     var note = { taken: '当前快捷键已被其他程序占用。', refused: '桌面没有允许当前快捷键。',
@@ -283,7 +283,7 @@
         ui.setLearning(v.learnPicks === '1');
         var chosen = { fuzzy: v.fuzzyPinyin === '1', scheme: v.doublePinyin || null };
         if (chosen.fuzzy !== pinyin.fuzzy || chosen.scheme !== pinyin.scheme) ui.setPinyinInput(chosen);
-        var answer = attempt('Runtime', 'setSettings', { hotkey: v.hotkey });
+        var answer = attempt('Settings', 'setSettings', { hotkey: v.hotkey });
         if (answer === undefined) return false;
         answer = answer || {};
         if (answer.result !== 'ok') { toast(answer.msg || '无法保存设置'); return false; }

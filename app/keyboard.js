@@ -171,7 +171,7 @@
   // for the first reading only.
   function tellHotkeyProblem() {
     try {
-      var settings = call('Runtime', 'getSettings');
+      var settings = call('Settings', 'getSettings');
       if (settings && settings.notice) ui.toast(settings.notice);
       if (settings && settings.storeNotice) ui.tellDamagedStore(settings.storeNotice);
       ui.nameHotkey(settings);

@@ -4,9 +4,11 @@
 // and put back as the template made it after every input that changed it, so each input
 // meets the same store and a finding replays alone.
 //
-// Starting programs, showing files, HTTP transfers, the file chooser and icon extraction are
+// Starting programs, showing files, HTTP transfers, the file choosers and icon extraction are
 // inert here (defined below, in place of the platform's), so that no fuzzed request reaches
-// anything outside this process or waits for a person.
+// anything outside this process or waits for a person. Backup requests are not dispatched: their
+// paths name any file on the machine (an export writes there); the backup target fuzzes the
+// backup files themselves, in a folder of its own.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 
 #include "bridge/dispatch.h"
 #include "common/globals.h"
+#include "common/json_map.h"
 #include "platform/file_chooser.h"
 #include "platform/http.h"
 #include "platform/icons.h"
@@ -80,6 +83,7 @@ void removeFolder() { std::filesystem::remove_all(folder); }
 
 }  // namespace
 
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern =
       (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/vantrell-fuzz-XXXXXX");
@@ -97,8 +101,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+namespace {
+
+// Whether the dispatcher would take the request for the Backup class, read as it reads it. Only
+// a text with a "B", or one written as an escape, can name it: the others are not read twice.
+bool namesBackup(const std::string& text) {
+  if (text.find('B') == std::string::npos && text.find("0042") == std::string::npos) return false;
+  JsonMap request;
+  request.parse(text);
+  return request.get("className") == "Backup";
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  dispatchRequest(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string request(reinterpret_cast<const char*>(data), size);
+  if (namesBackup(request)) return 0;
+  dispatchRequest(request);
   putStoreBack();
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "bridge/command_table.h"
 #include "bridge/settings.h"
 #include "common/trace.h"
 #include "platform/file_chooser.h"
@@ -21,9 +22,9 @@ std::string summaryJson(const backup::Summary& s) {
          ",\"icons\":" + std::to_string(s.icons);
 }
 
-std::string readReply(const std::string& path) {
+std::string readReply(const JsonMap& p) {
   backup::Summary summary;
-  const std::string why = backup::read(path, summary);
+  const std::string why = backup::read(p.get("path"), summary);
   return why.empty() ? "{" + summaryJson(summary) + "}" : why;
 }
 
@@ -36,7 +37,8 @@ void restoreHotkey(const std::string& settings) {
   setSettingsReply(wanted);
 }
 
-std::string importReply(const std::string& path, const std::string& modeName) {
+std::string importReply(const JsonMap& p) {
+  const std::string path = p.get("path"), modeName = p.get("mode");
   if (modeName != "merge" && modeName != "replace") return "导入方式无效：" + modeName;
   const backup::Mode mode = modeName == "merge" ? backup::Mode::Merge : backup::Mode::Replace;
   backup::Summary summary;
@@ -60,30 +62,36 @@ std::string suggestedName() {
   return std::string("Vantrell-") + date + backup::extension;
 }
 
-std::string newestReply() {
+std::string newestReply(const JsonMap&) {
   backup::Summary summary;
   const std::string path = backup::newestSound(itemStore.directory(), summary);
   return "{\"path\":" + quoted(path) + "," + summaryJson(summary) + "}";
 }
 
+std::string exportReply(const JsonMap& p) {
+  const std::string why = backup::exportTo(itemStore, p.get("path"), settingsText());
+  return why.empty() ? "ok" : why;
+}
+
+std::string chooseExport(const JsonMap&) {
+  return "{\"path\":" + quoted(chooser::chooseSaveFile("导出备份", suggestedName(), "Vantrell 备份", backup::extension)) +
+         "}";
+}
+
+std::string chooseImport(const JsonMap&) {
+  return "{\"path\":" + quoted(chooser::chooseFile("导入备份", "Vantrell 备份", backup::extension)) + "}";
+}
+
+const Command commands[] = {
+    {"export", exportReply},          {"read", readReply},          {"import", importReply},
+    {"chooseExport", chooseExport}, {"chooseImport", chooseImport}, {"newest", newestReply},
+};
+
 }  // namespace
 
 std::string backupCommand(const std::string& fn, const JsonMap& p) {
   traceInfo("[Native] Backup::" + fn);
-  if (fn == "export") {
-    const std::string why = backup::exportTo(itemStore, p.get("path"), settingsText());
-    return why.empty() ? "ok" : why;
-  }
-  if (fn == "read") return readReply(p.get("path"));
-  if (fn == "import") return importReply(p.get("path"), p.get("mode"));
-  if (fn == "chooseExport")
-    return "{\"path\":" + quoted(chooser::chooseSaveFile("导出备份", suggestedName(), "Vantrell 备份", backup::extension)) +
-           "}";
-  if (fn == "chooseImport")
-    return "{\"path\":" + quoted(chooser::chooseFile("导入备份", "Vantrell 备份", backup::extension)) + "}";
-  if (fn == "newest") return newestReply();
-  traceError("[Native] Undefined Backup::" + fn);
-  return {};
+  return runCommand("Backup", commands, fn, p, "");
 }
 
 void keepDailyBackup() {

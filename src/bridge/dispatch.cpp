@@ -10,7 +10,9 @@
 #include "bridge/find_command.h"
 #include "bridge/js_call.h"
 #include "bridge/network_command.h"
+#include "bridge/programs_command.h"
 #include "bridge/runtime_command.h"
+#include "bridge/settings.h"
 #include "bridge/window_command.h"
 #include "common/trace.h"
 
@@ -27,7 +29,10 @@ const CommandClass commandClasses[] = {
     {"DB", dbCommand},
     {"Drag", dragCommand},
     {"Runtime", runtimeCommand},
-    // Beyond the five: what find by typing keeps in the store.
+    // Beyond the five: the program's settings, programs added without dragging, what find by
+    // typing keeps in the store.
+    {"Settings", settingsCommand},
+    {"Programs", programsCommand},
     {"Find", findCommand},
     // The launcher saved to one file and restored from it.
     {"Backup", backupCommand},

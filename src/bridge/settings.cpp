@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bridge/command_table.h"
 #include "common/globals.h"
 #include "common/hotkey_text.h"
 #include "common/numbers.h"
@@ -128,7 +129,8 @@ hotkey::Combination configured(std::string& problem) {
   return keys;
 }
 
-// Registrations belong to the window's thread; page calls may come from another.
+// Registrations belong to the window's thread. Every host answers page calls there, where this
+// runs directly; a caller on another thread is taken there.
 hotkey::Outcome installOnWindowThread(const hotkey::Combination& keys) {
   struct Call {
     const hotkey::Combination& keys;
@@ -260,4 +262,20 @@ std::string setSettingsReply(const JsonMap& params) {
   reply.put("result", "ok");
   reply.put("hotkey", text);
   return reply.stringify();
+}
+
+namespace {
+
+std::string getSettings(const JsonMap&) { return getSettingsReply(); }
+
+const Command commands[] = {
+    {"getSettings", getSettings},
+    {"setSettings", setSettingsReply},
+};
+
+}  // namespace
+
+std::string settingsCommand(const std::string& fn, const JsonMap& p) {
+  traceInfo("[Native] Settings::" + fn);
+  return runCommand("Settings", commands, fn, p, "");
 }

@@ -1,6 +1,8 @@
-// Process set-up on linux. There is no COM or GDI+ here; trimming hands freed heap back.
+// Process set-up on linux. There is no COM here; the graphics are GTK's, started where there is a
+// display; trimming hands freed heap back.
 #include "platform/process.h"
 
+#include <gtk/gtk.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -26,7 +28,12 @@ void setWorkingDirectory(const std::string& path) {
 
 void initialiseCom() {}
 
-void startGraphics() {}
+// GTK once, where a display can be had, so that what needs it (icons, the clipboard, the
+// choosers) works in any process that starts the graphics, tests included.
+void startGraphics() {
+  static const bool started = gtk_init_check(nullptr, nullptr);
+  (void)started;
+}
 
 void trimWorkingSet() { malloc_trim(0); }
 
