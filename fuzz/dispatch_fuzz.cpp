@@ -38,7 +38,9 @@ void showInFileManager(const std::string&) {}
 namespace chooser {
 std::vector<std::string> chooseFiles(const std::string&) { return {}; }
 std::string chooseFile(const std::string&, const std::string&, const std::string&) { return {}; }
-std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, const std::string&) { return {}; }
+std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, const std::string&) {
+  return {};
+}
 }  // namespace chooser
 
 namespace icons {
@@ -82,7 +84,6 @@ void putStoreBack() {
 void removeFolder() { std::filesystem::remove_all(folder); }
 
 }  // namespace
-
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern =

@@ -64,9 +64,9 @@ std::string rowsOf(const std::string& dbPath) {
   SqliteDb reader;
   if (!reader.open(dbPath, "", 0)) return "unreadable";
   std::string all;
-  for (const char* sql :
-       {"select * from menuList order by rowid", "select * from itemList order by id", "select * from itemAlias order by rowid",
-        "select * from learnedPick order by rowid", "select * from sqlite_sequence"}) {
+  for (const char* sql : {"select * from menuList order by rowid", "select * from itemList order by id",
+                          "select * from itemAlias order by rowid", "select * from learnedPick order by rowid",
+                          "select * from sqlite_sequence"}) {
     all += std::string(sql) + "\n";
     SqliteStmt stmt = reader.query(sql);
     while (stmt.next()) {
@@ -84,8 +84,7 @@ std::map<std::string, std::string> iconsByItem() {
   std::vector<ItemRecord> items;
   itemStore.loadItems(items);
   std::map<std::string, std::string> out;
-  for (const ItemRecord& r : items)
-    out[r.name] = readFile(iconsDirectory + "/icon-" + std::to_string(r.icon) + ".png");
+  for (const ItemRecord& r : items) out[r.name] = readFile(iconsDirectory + "/icon-" + std::to_string(r.icon) + ".png");
   return out;
 }
 
@@ -122,7 +121,8 @@ protected:
                                        "prog" + std::to_string(i) + ".exe", route, i % 2 ? "本地游戏" : "通用工具",
                                        std::to_string(i + 1)));
       ASSERT_EQ(answer("Find", "setAliases", params({{"name", name}, {"aliases", "a" + std::to_string(i)}})), "ok");
-      if (i % 3 == 0) ASSERT_EQ(answer("Find", "pick", params({{"query", "q" + std::to_string(i)}, {"name", name}})), "ok");
+      if (i % 3 == 0)
+        ASSERT_EQ(answer("Find", "pick", params({{"query", "q" + std::to_string(i)}, {"name", name}})), "ok");
     }
   }
 
@@ -253,7 +253,8 @@ TEST_F(Backup, HostileFilesAreRefusedOrTheirBadRowsLeftOutWithTheReason) {
       {"a count that lies", sql("update backupInfo set value='9' where key='items'"), "数目与其记录不符"},
       {"a table missing", sql("drop table icon; update backupInfo set value='0' where key='icons'"), "缺少表 icon"},
       {"a view for a table",
-       sql("alter table itemList rename to realItems; create view itemList as select * from realItems"), "视图或触发器"},
+       sql("alter table itemList rename to realItems; create view itemList as select * from realItems"),
+       "视图或触发器"},
       {"a trigger", sql("create trigger t after insert on menuList begin delete from itemList; end"), "视图或触发器"},
       {"a generated column", sql("alter table menuList add column g as (upper(className))"), "计算列"},
       {"SQL in names",
@@ -292,7 +293,8 @@ TEST_F(Backup, HostileFilesAreRefusedOrTheirBadRowsLeftOutWithTheReason) {
     const std::string read = answer("Backup", "read", params({{"path", path}}));
     const std::string data = answer("Backup", "import", params({{"path", path}, {"mode", "merge"}}));
     const JsonMap result = object(data);
-    const std::string got = result.count() ? "items=" + result.get("items") + " skipped=" + result.get("skipped") : data;
+    const std::string got =
+        result.count() ? "items=" + result.get("items") + " skipped=" + result.get("skipped") : data;
     EXPECT_NE(got.find(c.answer), std::string::npos) << got;
     if (!result.count()) {
       EXPECT_EQ(read, data);  // refused whole: read says the same

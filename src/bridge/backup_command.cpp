@@ -74,8 +74,8 @@ std::string exportReply(const JsonMap& p) {
 }
 
 std::string chooseExport(const JsonMap&) {
-  return "{\"path\":" + quoted(chooser::chooseSaveFile("导出备份", suggestedName(), "Vantrell 备份", backup::extension)) +
-         "}";
+  return "{\"path\":" +
+         quoted(chooser::chooseSaveFile("导出备份", suggestedName(), "Vantrell 备份", backup::extension)) + "}";
 }
 
 std::string chooseImport(const JsonMap&) {
@@ -83,8 +83,8 @@ std::string chooseImport(const JsonMap&) {
 }
 
 const Command commands[] = {
-    {"export", exportReply},          {"read", readReply},          {"import", importReply},
-    {"chooseExport", chooseExport}, {"chooseImport", chooseImport}, {"newest", newestReply},
+    {"export", exportReply},        {"read", readReply},     {"import", importReply}, {"chooseExport", chooseExport},
+    {"chooseImport", chooseImport}, {"newest", newestReply},
 };
 
 }  // namespace

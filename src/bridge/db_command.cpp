@@ -79,10 +79,11 @@ std::string addMenu(const JsonMap& p) {
 }
 
 std::string renameMenu(const JsonMap& p) {
-  return written("renameMenu", itemStore.atomically([&] {
+  const bool ok = itemStore.atomically([&] {
     return itemStore.renameMenuRow(p.get("className"), p.get("newName")) &&
            itemStore.moveItemsToMenu(p.get("className"), p.get("newName"));
-  }), p);
+  });
+  return written("renameMenu", ok, p);
 }
 
 std::string modifyMenuID(const JsonMap& p) {
@@ -101,13 +102,14 @@ std::string removeMenu(const JsonMap& p) {
 }
 
 std::string modifyItem(const JsonMap& p) {
-  return written("modifyItem", itemStore.atomically([&] {
+  const bool ok = itemStore.atomically([&] {
     return itemStore.setItemField(p.get("oldName"), "name", p.get("name")) &&
            itemStore.renameInFind(p.get("oldName"), p.get("name")) &&
            itemStore.setItemField(p.get("name"), "route", p.get("route")) &&
            itemStore.setItemField(p.get("name"), "exec", p.get("exec")) &&
            itemStore.setItemField(p.get("name"), "param", p.get("param"));
-  }), p);
+  });
+  return written("modifyItem", ok, p);
 }
 
 std::string modifyItemMenu(const JsonMap& p) {

@@ -44,8 +44,8 @@ std::string init(const JsonMap& p) {
   int y = p.get("top") == "auto" ? centred(screenHeight, height) : int(textToInt(p.get("top")));
   // Centred at first; then where the user left the window, while it fits on the screen.
   int keptX = 0, keptY = 0;
-  if (p.get("left") == "auto" && p.get("top") == "auto" && savedWindowPlace(keptX, keptY) && keptX >= 0 &&
-      keptY >= 0 && keptX + width <= screenWidth && keptY + height <= screenHeight) {
+  if (p.get("left") == "auto" && p.get("top") == "auto" && savedWindowPlace(keptX, keptY) && keptX >= 0 && keptY >= 0 &&
+      keptX + width <= screenWidth && keptY + height <= screenHeight) {
     x = keptX;
     y = keptY;
   }
@@ -69,7 +69,10 @@ std::string min(const JsonMap&) {
 }
 
 const Command commands[] = {
-    {"init", init}, {"close", close}, {"hide", hide}, {"min", min},
+    {"init", init},
+    {"close", close},
+    {"hide", hide},
+    {"min", min},
 };
 
 }  // namespace

@@ -72,7 +72,6 @@ void onCreated() {
     instance::showMessage("初始化失败！请以管理员权限运行菜单！\r\n否则将导致很多功能的限制或出错！", "提示");
   const bool connected = itemStore.connect();
   traceInfo(std::string("连接数据库 ") + (connected ? "成功" : "失败"));
-  if (connected) keepDailyBackup();
   png::Pixels logo = png::decodeFile(paths::join(runDirectory, "App/img/logo.png"));
   mainwindow::setLogo({logo.width, logo.height, std::move(logo.rgba)});
   // The host takes the page address as UTF-8.
@@ -83,6 +82,8 @@ void onCreated() {
   browserCreated = true;
   startHotkey(onHotkey);
   instance::onRequest(onRequest);
+  // The day's first start makes the day's backup, once the browser is on its way.
+  if (connected) keepDailyBackup();
   process::trimWorkingSet();
 }
 

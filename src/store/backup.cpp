@@ -69,8 +69,12 @@ public:
     return p && n > 0 ? std::string(p, size_t(n)) : std::string();
   }
   int64_t integer(int i) { return sqlite::column_int64(stmt_, i); }
-  void bindText(int i, const std::string& s) { sqlite::bind_text(stmt_, i, s.data(), int(s.size()), sqlite::TRANSIENT); }
-  void bindBlob(int i, const std::string& s) { sqlite::bind_blob(stmt_, i, s.data(), int(s.size()), sqlite::TRANSIENT); }
+  void bindText(int i, const std::string& s) {
+    sqlite::bind_text(stmt_, i, s.data(), int(s.size()), sqlite::TRANSIENT);
+  }
+  void bindBlob(int i, const std::string& s) {
+    sqlite::bind_blob(stmt_, i, s.data(), int(s.size()), sqlite::TRANSIENT);
+  }
   void bindInteger(int i, int64_t v) { sqlite::bind_int64(stmt_, i, v); }
   void bindNull(int i) { sqlite::bind_null(stmt_, i); }
 
@@ -80,9 +84,7 @@ private:
   int last_ = sqlite::OK;
 };
 
-bool run(sqlite::Db* db, const std::string& sql) {
-  return sqlite::exec(db, sql.c_str(), nullptr) == sqlite::OK;
-}
+bool run(sqlite::Db* db, const std::string& sql) { return sqlite::exec(db, sql.c_str(), nullptr) == sqlite::OK; }
 
 // One integer a query gives, or `otherwise`.
 int64_t single(sqlite::Db* db, const std::string& sql, int64_t otherwise) {
@@ -178,7 +180,8 @@ private:
       if (type == "view" || type == "trigger") return "备份文件含有不应有的视图或触发器，未导入";
       if (type != "table") continue;
       std::string head = sql.substr(0, 13);
-      std::transform(head.begin(), head.end(), head.begin(), [](char c) { return char(c >= 'a' && c <= 'z' ? c - 32 : c); });
+      std::transform(head.begin(), head.end(), head.begin(),
+                     [](char c) { return char(c >= 'a' && c <= 'z' ? c - 32 : c); });
       if (head.rfind("CREATE TABLE", 0) != 0 && name.rfind("sqlite_", 0) != 0)
         return "备份文件含有不应有的表 " + sqlite::fromUtf8(name.c_str()) + "，未导入";
       tables_.insert(name);
@@ -446,9 +449,10 @@ std::string import(ItemStore& store, const std::string& path, Mode mode, Outcome
   }
 
   // Icons: the sound blobs of the backup by number; bad ones said and left out.
-  const std::string soundIcon = "typeof(number)='integer' and number between 1 and 999999999 and typeof(png)='blob' and "
-                                "length(png) between 9 and " +
-                                std::to_string(maxIconBytes) + " and substr(png,1,8)=x'89504E470D0A1A0A'";
+  const std::string soundIcon =
+      "typeof(number)='integer' and number between 1 and 999999999 and typeof(png)='blob' and "
+      "length(png) between 9 and " +
+      std::to_string(maxIconBytes) + " and substr(png,1,8)=x'89504E470D0A1A0A'";
   std::set<int64_t> soundIcons;
   {
     Raw rows(in, "select number from icon where " + soundIcon);
@@ -506,9 +510,8 @@ std::string import(ItemStore& store, const std::string& path, Mode mode, Outcome
   // The rows, in one transaction.
   int64_t newMenus = 0;
   auto rows = [&] {
-    if (mode == Mode::Replace &&
-        !(run(out, "delete from menuList") && run(out, "delete from itemList") && run(out, "delete from itemAlias") &&
-          run(out, "delete from learnedPick")))
+    if (mode == Mode::Replace && !(run(out, "delete from menuList") && run(out, "delete from itemList") &&
+                                   run(out, "delete from itemAlias") && run(out, "delete from learnedPick")))
       return false;
     Raw addMenu(out, "insert into menuList (id, className) values (?1, ?2)");
     int64_t nextId = 0;
@@ -533,17 +536,17 @@ std::string import(ItemStore& store, const std::string& path, Mode mode, Outcome
         addItem.bindInteger(1, i.id);
       else
         addItem.bindNull(1);
-      const std::string values[] = {i.name,      i.param,   i.route, i.exec, i.className,
-                                    i.execNum,   std::to_string(iconOf[std::stoll(i.icon)]), i.webpage};
+      const std::string values[] = {
+          i.name,   i.param, i.route, i.exec, i.className, i.execNum, std::to_string(iconOf[std::stoll(i.icon)]),
+          i.webpage};
       for (int k = 0; k < 8; ++k) addItem.bindText(k + 2, values[k]);
       if (!addItem.run()) return false;
     }
     if (mode == Mode::Replace) {
       // The counter goes on from the backup's, or from its highest item.
-      const int64_t seq =
-          source.hasTable("sqlite_sequence")
-              ? single(in, "select coalesce(max(seq), 0) from sqlite_sequence where name='itemList'", 0)
-              : 0;
+      const int64_t seq = source.hasTable("sqlite_sequence")
+                              ? single(in, "select coalesce(max(seq), 0) from sqlite_sequence where name='itemList'", 0)
+                              : 0;
       if (!run(out, "delete from sqlite_sequence where name='itemList'") ||
           !run(out, "insert into sqlite_sequence (name, seq) values ('itemList', max(" + std::to_string(seq) +
                         ", coalesce((select max(id) from itemList), 0)))"))

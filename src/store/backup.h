@@ -49,8 +49,8 @@ enum class Mode { Merge, Replace };
 
 struct Outcome {
   int64_t categories = 0, items = 0, skipped = 0;  // what came in, and what was left out
-  std::vector<std::string> notes;                   // why rows were left out, for the user
-  std::string settings;                             // the backup's settings text
+  std::vector<std::string> notes;                  // why rows were left out, for the user
+  std::string settings;                            // the backup's settings text
 };
 
 // Merge: categories joined by name, items whose target and arguments are stored already left
