@@ -16,7 +16,7 @@
   link('导出备份…').click();
   when(function () { return !$('toast').hidden; }, function () {
     report('exported ' + $('toast').textContent);
-    window.vantrell.call('DB', 'removeItem', { name: '备份项目', icon: '1' });
+    ui.call('DB', 'removeItem', { name: '备份项目', icon: '1' });
     ui.reload();
     report('removed ' + ui.state.items.length);
     $('btn-settings').click();

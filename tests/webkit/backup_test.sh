@@ -26,7 +26,7 @@ session() {  # on a session bus of its own, where the stand-in portal answers
   waitfor "$out" 'REPORT done' 20
   stop "$program" "$portal"
 }
-dbus-run-session -- bash -c "$(declare -p work out stub script checks_dir); . \"\$checks_dir/checks.sh\"; $(declare -f session); session"
+dbus-run-session -- bash -c "$(declare -p work out stub script checks_dir file); . \"\$checks_dir/checks.sh\"; $(declare -f session); session"
 
 check "the save dialog and then the open dialog were asked, by the portal" "导出备份: Vantrell-$(date +%Y%m%d).vantrell-backup
 导入备份" "$(cat "$work/asked" 2>/dev/null)"
@@ -36,7 +36,7 @@ holds=$(report "$out" holds)
 pattern='^备份时间：[0-9-]+ [0-9:]+。其中有 4 个分类、1 个项目、1 个图标。文件：(.*)$'
 if [[ "$holds" =~ $pattern ]]; then shown=${BASH_REMATCH[1]}; else shown="(not as written) $holds"; fi
 check "the page shows what the file holds" "$file" "$shown"
-check "the import is told" "已导入 0 个分类、1 个项目。" "$(report "$out" imported | cut -d'。' -f1)。"
+check "the import is told" "已导入 0 个分类、1 个项目。" "$(report "$out" imported | sed 's/。.*/。/')"
 check "the merge brought it back" "items 备份项目" "items $(report "$out" items)"
 check "with its icon" "$(md5sum < "$stage/App/img/logo.png")" \
   "$(md5sum < "$work/prog/App/icons/icon-$(sqlite3 "$work/prog/Bin/Data.db" "select icon from itemList where name='备份项目'").png")"
