@@ -127,7 +127,7 @@ protected:
   }
 
   std::string exportTo(const std::string& name) {
-    const std::string path = fs::path(runDirectory).parent_path().string() + "/" + name;
+    std::string path = fs::path(runDirectory).parent_path().string() + "/" + name;
     EXPECT_EQ(answer("Backup", "export", params({{"path", path}})), "ok");
     return path;
   }

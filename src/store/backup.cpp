@@ -694,7 +694,7 @@ std::string newestSound(const std::string& runDirectory, Summary& summary) {
   }
   if (found.empty()) return {};
   const auto newest = std::max_element(found.begin(), found.end());
-  const std::string path = paths::join(dir, std::get<2>(*newest));
+  std::string path = paths::join(dir, std::get<2>(*newest));
   read(path, summary);
   return path;
 }

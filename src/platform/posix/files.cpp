@@ -70,9 +70,11 @@ std::vector<std::string> listFiles(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return names;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
+    std::string path = folder;
+    path += '/';
+    path += entry->d_name;
     struct stat st;
-    if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(entry->d_name);
   }
   ::closedir(dir);
   return names;
