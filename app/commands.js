@@ -1,5 +1,7 @@
 // The user's commands on categories and items: add, rename, reorder and remove categories;
-// run an item and count the start, show its file, add, edit, move and remove items; the two
+// run an item and count the start (bringing back its program's window when it runs already,
+// a new copy, or as administrator), show its file, copy its command line, add, edit, move and
+// remove items; the two
 // context menus that offer them, an item's aliases and the picks find by typing learns; the
 // settings dialog (the window's hotkey, learning, pinyin as the user types it); and the drop
 // callback through which dropped files become items. Each command writes through the native
@@ -89,11 +91,15 @@
     else if (answer === 'ok' && ui.takeHideAfterStart()) attempt('Window', 'hide');
   }
 
-  function run(item) {
+  // mode: '' (a program that runs already comes back), 'new' (always a new copy) or 'runas'
+  // (as administrator, where the system has that).
+  function run(item, mode) {
     if (item.special) return runSpecial(item.special);
-    var params = { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage };
+    if (mode === 'runas' && !ui.canRunAs()) return;
+    var params = { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage, mode: mode || '' };
     var answer = attempt('Runtime', 'runItem', params, '无法启动：');
     if (answer === undefined) return;
+    if (answer === 'cancelled') return;  // the user said no when asked: nothing to tell, nothing counted
     if (answer !== 'ok') { toast(String(answer)); return; }  // nothing started: nothing counted
     if (ui.takeHideAfterStart()) attempt('Window', 'hide');
     var name = item.name, query = state.query;
@@ -133,7 +139,17 @@
   }
 
   function showFile(item) {
+    if (item.special || item.webpage === '1') return;
     attempt('Runtime', 'findFile', { name: item.name });
+  }
+
+  // The item's target and arguments as a command line would take them, to the clipboard.
+  function copyCommand(item) {
+    if (item.special) return;
+    var text = attempt('Programs', 'commandLine', { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage });
+    if (typeof text !== 'string' || !text) return;
+    if (ui.copyText(text)) toast('已复制 ' + text, true);
+    else toast('无法复制到剪贴板');
   }
 
   // The category holding an item of that name, or null.
@@ -240,12 +256,18 @@
   function itemPopup(item, x, y) {
     if (item.special) return;
     var moveTargets = menuNames().filter(function (n) { return n !== item.className; });
+    var web = item.webpage === '1';
     var entries = [
       { label: '打开', hint: 'Enter', run: function () { run(item); } },
-      { label: '打开所在位置', disabled: item.webpage === '1', run: function () { showFile(item); } },
-      '-',
-      { label: '编辑…', hint: 'F2', run: function () { editItem(item); } }
+      { label: '启动新的一个', hint: 'Shift+Enter', disabled: web, run: function () { run(item, 'new'); } }
     ];
+    if (ui.canRunAs())
+      entries.push({ label: '以管理员身份运行', hint: 'Ctrl+Shift+Enter', disabled: web, run: function () { run(item, 'runas'); } });
+    entries.push(
+      { label: '打开所在位置', hint: 'Ctrl+Enter', disabled: web, run: function () { showFile(item); } },
+      { label: '复制路径', hint: 'Ctrl+C', run: function () { copyCommand(item); } },
+      '-',
+      { label: '编辑…', hint: 'F2', run: function () { editItem(item); } });
     moveTargets.forEach(function (n) {
       entries.push({ label: '移到 ' + n, run: function () { moveItem(item, n); } });
     });
@@ -269,6 +291,12 @@
                       placeholder: 'Ctrl+Alt+Space', record: true },
                     { name: 'hideAfterStart', label: '用快捷键唤出窗口后，启动项目即隐藏窗口', type: 'checkbox',
                       checked: ui.hideAfterStart() },
+                    { name: 'bringBack', label: '程序已在运行时切换到它的窗口，不再启动一个（Shift+Enter 总是启动新的）',
+                      type: 'checkbox', checked: settings.bringBack !== '0' },
+                    { name: 'atPointer', label: '在鼠标所在的屏幕上显示窗口', type: 'checkbox',
+                      checked: settings.atPointer !== '0' },
+                    { name: 'autostart', label: '开机时启动（在后台等候快捷键）', type: 'checkbox',
+                      checked: settings.autostart === '1' },
                     { name: 'learnPicks', label: '记住搜索后选中的项目，下次排在前面（关闭即清除已记住的）',
                       type: 'checkbox', checked: ui.learning() },
                     { name: 'fuzzyPinyin', label: '模糊音：z=zh、c=ch、s=sh、l=n、f=h、r=l、an=ang、en=eng、in=ing',
@@ -276,18 +304,26 @@
                     { name: 'doublePinyin', label: '双拼（也可按双拼输入名称）', type: 'select', value: pinyin.scheme || '',
                       options: [{ value: '', label: '不用双拼' }].concat(Object.keys(ui.doublePinyinSchemes).map(function (k) {
                         return { value: k, label: ui.doublePinyinSchemes[k] };
-                      })) }],
+                      })) },
+                    { name: 'look', label: '外观', type: 'select', value: ui.chosenLook(),
+                      options: [{ value: 'system', label: '跟随系统' }, { value: 'light', label: '浅色' },
+                                { value: 'dark', label: '深色' }] }],
       '保存', function (v) {
         ui.setHideAfterStart(v.hideAfterStart === '1');
+        ui.setLook(v.look);
         if (v.learnPicks !== '1' && ui.learning()) attempt('Find', 'clearPicks');
         ui.setLearning(v.learnPicks === '1');
         var chosen = { fuzzy: v.fuzzyPinyin === '1', scheme: v.doublePinyin || null };
         if (chosen.fuzzy !== pinyin.fuzzy || chosen.scheme !== pinyin.scheme) ui.setPinyinInput(chosen);
-        var answer = attempt('Settings', 'setSettings', { hotkey: v.hotkey });
+        var changes = { hotkey: v.hotkey, bringBack: v.bringBack === '1' ? '1' : '0',
+                        atPointer: v.atPointer === '1' ? '1' : '0' };
+        // The start with the system is the system's: only a change is written (or taken away).
+        if ((v.autostart === '1') !== (settings.autostart === '1')) changes.autostart = v.autostart === '1' ? '1' : '0';
+        var answer = attempt('Settings', 'setSettings', changes);
         if (answer === undefined) return false;
         answer = answer || {};
         if (answer.result !== 'ok') { toast(answer.msg || '无法保存设置'); return false; }
-        toast('快捷键已改为 ' + answer.hotkey, true);
+        toast(answer.hotkey === settings.hotkey ? '设置已保存' : '快捷键已改为 ' + answer.hotkey, true);
         nameHotkey({ hotkey: answer.hotkey, state: 'on' });
       }, false, note, [{ label: '导入已安装的程序…', run: function () { ui.openImport(); } },
                        { label: '添加常用搜索引擎（输入关键词和空格即可搜索）', run: addSearchEngines },
@@ -343,6 +379,8 @@
   ui.nameHotkey = nameHotkey;
   ui.menuPopup = menuPopup;
   ui.run = run;
+  ui.showFile = showFile;
+  ui.copyCommand = copyCommand;
   ui.addItem = addItem;
   ui.addWebPage = addWebPage;
   ui.addPrograms = addPrograms;

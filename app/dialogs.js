@@ -119,6 +119,7 @@
       if (e === '-') { p.appendChild(el('hr')); return; }
       var b = el('button', e.danger ? 'danger' : '');
       b.type = 'button';
+      b.setAttribute('role', 'menuitem');
       b.appendChild(el('span', '', e.label));
       if (e.hint) b.appendChild(el('span', 'hint', e.hint));
       b.disabled = !!e.disabled;
@@ -129,9 +130,47 @@
     var w = p.offsetWidth, h = p.offsetHeight;
     p.style.left = Math.min(x, window.innerWidth - w - 4) + 'px';
     p.style.top = Math.min(y, window.innerHeight - h - 4) + 'px';
+    popupFrom = document.activeElement;
+    var first = p.querySelector('button:not(:disabled)');
+    if (first) first.focus();  // the keyboard goes on in the menu
   }
 
-  function closePopup() { $('menu-popup').hidden = true; }
+  var popupFrom = null;  // what had the focus before the menu opened
+  function closePopup() {
+    var p = $('menu-popup');
+    if (p.hidden) return;
+    p.hidden = true;
+    if (p.contains(document.activeElement) && popupFrom && popupFrom.focus) popupFrom.focus();
+  }
+
+  // The arrow keys move through a pop-up menu's entries.
+  function onPopupKey(e) {
+    var step = { ArrowDown: 1, ArrowUp: -1 }[e.key];
+    if (!step) return;
+    e.preventDefault();
+    var entries = Array.prototype.slice.call($('menu-popup').querySelectorAll('button:not(:disabled)'));
+    var at = entries.indexOf(document.activeElement);
+    if (entries.length) entries[(at + step + entries.length) % entries.length].focus();
+  }
+
+  // Tab stays in an open dialog: from its last control to its first, and back.
+  function keepFocusIn(layer, e) {
+    if (e.key !== 'Tab') return;
+    var controls = Array.prototype.filter.call(layer.querySelectorAll('button, input, select'), function (c) {
+      return !c.disabled && c.offsetParent !== null;
+    });
+    if (!controls.length) return;
+    var first = controls[0], last = controls[controls.length - 1];
+    if (e.shiftKey ? document.activeElement === first || !layer.contains(document.activeElement)
+                   : document.activeElement === last || !layer.contains(document.activeElement)) {
+      e.preventDefault();
+      (e.shiftKey ? last : first).focus();
+    }
+  }
+  ['dialog-layer', 'import-layer'].forEach(function (id) {
+    $(id).addEventListener('keydown', function (e) { keepFocusIn($(id), e); });
+  });
+  $('menu-popup').addEventListener('keydown', onPopupKey);
 
   ui.toast = toast;
   ui.dialog = dialog;

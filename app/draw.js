@@ -17,8 +17,8 @@
   // category under a two-line name.
   var TILE_MIN = 92, ROW = 100, ROW_WITH_PLACE = 118, GAP = 6, PAD_X = 12, PAD_TOP = 4, PAD_BOTTOM = 16, MARGIN_ROWS = 2;
   var layout = { columns: 1, width: TILE_MIN, view: 0, row: ROW };
-  var tiles = {};    // index shown -> its tile
   var spare = [];    // tiles out of view, for reuse
+  var marginLater = 0;  // the timer that draws the margin rows after a redraw
   var missing = {};  // icon number -> true once its file failed to load
   var letters = {};  // letter tiles by name and kind
 
@@ -30,35 +30,34 @@
     return e;
   }
 
-  // A tile with the item's first letter stands in for a missing icon file.
-  function letterIcon(item) {
+  // A missing icon file: the item's first letter (a web page: a globe) on a colour of its
+  // name, drawn as text rather than as a picture, so a screenful of them costs no image
+  // decoding and stays sharp at any scale.
+  function letterOf(item) {
     var name = String(item.name || '?');
     var key = item.webpage + name;
     if (letters.hasOwnProperty(key)) return letters[key];
     var palette = ['#4f7cff', '#2fb380', '#e0a02e', '#d6587a', '#8a63d2', '#2aa5c4'];
     var hash = 0;
     for (var i = 0; i < name.length; i++) hash = (hash * 31 + name.charCodeAt(i)) >>> 0;
-    var fill = palette[hash % palette.length];
-    var mark = item.webpage === '1'
-      ? "<g fill='none' stroke='white' stroke-width='1.8'><circle cx='20' cy='20' r='10'/><ellipse cx='20' cy='20' rx='4.5' ry='10'/>" +
-        "<path d='M10 20h20M12 14.5h16M12 25.5h16'/></g>"
-      : "<text x='20' y='27' font-size='19' text-anchor='middle' fill='white' font-family='sans-serif'>" +
-        ui.firstCharacter(name).toUpperCase().replace(/[<&'"]/g, '') + '</text>';
-    var svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 40'><rect width='40' height='40' rx='9' fill='" +
-      fill + "'/>" + mark + '</svg>';
-    letters[key] = 'data:image/svg+xml;utf8,' + encodeURIComponent(svg);
+    letters[key] = {
+      colour: palette[hash % palette.length],
+      text: item.webpage === '1' ? '' : ui.firstCharacter(name).toUpperCase()
+    };
     return letters[key];
   }
 
   function renderMenus() {
     var most = $('view-most-used');
     most.classList.toggle('selected', state.mostUsed);
+    most.setAttribute('aria-selected', String(state.mostUsed));
     most.querySelector('.badge').textContent = String(ui.mostUsed(state.items, ui.mostUsedLimit).length);
     var list = $('menus');
     list.textContent = '';
     state.menus.forEach(function (m) {
       var li = el('li', !state.mostUsed && m.className === state.current ? 'selected' : '');
       li.setAttribute('role', 'option');
+      li.setAttribute('aria-selected', String(!state.mostUsed && m.className === state.current));
       li.appendChild(el('span', 'name', m.className));
       li.appendChild(el('span', 'badge', String(ui.itemsOf(m.className).length)));
       li.title = m.className;
@@ -84,6 +83,14 @@
 
   // --- the virtual grid ---
 
+  // Two sheets of tiles, each on a canvas of its own: one for a category or "常用", one for a
+  // search's hits; only the one shown is in the document. Clearing the search puts the
+  // category's sheet back as it was left (tiles filled, pictures decoded, scrolled where it
+  // was) instead of refilling a screenful, which is what that keystroke would cost most.
+  function newSheet(canvas) { return { canvas: canvas, tiles: {}, list: null, mostUsed: false, top: 0 }; }
+  var browsing = newSheet($('grid-canvas')), finding = newSheet(el('div', 'grid-canvas'));
+  var sheet = browsing, tiles = sheet.tiles;  // the sheet shown, and its tiles by index shown
+
   // Reads the grid's size: before anything is written, so that reading costs no layout work.
   function measure() {
     var grid = $('grid');
@@ -95,7 +102,7 @@
 
   function sizeCanvas() {
     var rows = Math.ceil(state.shown.length / layout.columns);
-    set($('grid-canvas').style, 'height', (rows ? PAD_TOP + rows * (layout.row + GAP) - GAP + PAD_BOTTOM : 0) + 'px');
+    set(sheet.canvas.style, 'height', (rows ? PAD_TOP + rows * (layout.row + GAP) - GAP + PAD_BOTTOM : 0) + 'px');
   }
 
   function rowTop(row) { return PAD_TOP + row * (layout.row + GAP); }
@@ -107,13 +114,17 @@
     img.alt = '';
     img.loading = 'lazy';  // icons come after the page is up, never holding up its load
     img.onerror = function () {
-      var item = state.shown[tile.index];
+      var item = tile.item;
       if (!item || img.getAttribute('src') !== iconFile(item)) return;  // the tile moved on meanwhile
       missing[item.icon] = true;
-      img.classList.add('missing');
-      img.src = letterIcon(item);
+      if (tile.parentNode === sheet.canvas && state.shown[tile.index] === item) fill(tile, tile.index);
+      else tile.index = -1;  // on the sheet not shown: filled again when it shows
     };
     tile.appendChild(img);
+    var letter = el('div', 'letter');
+    letter.setAttribute('aria-hidden', 'true');
+    letter.hidden = true;
+    tile.appendChild(letter);
     tile.appendChild(el('div', 'label'));
     tile.appendChild(el('div', 'where'));
     return tile;
@@ -127,20 +138,24 @@
   // would cost layout work.
   function fill(tile, index) {
     var item = state.shown[index];
-    var column = index % layout.columns, row = (index - column) / layout.columns;
+    tile.item = item;
     tile.index = index;
-    set(tile.style, 'left', (PAD_X + column * (layout.width + GAP)) + 'px');
-    set(tile.style, 'top', rowTop(row) + 'px');
-    set(tile.style, 'width', layout.width + 'px');
-    set(tile.style, 'height', layout.row + 'px');
-    set(tile, 'className', 'item' + (index === state.selected ? ' selected' : ''));
+    place(tile, index);
     set(tile, 'title', item.name + '\n' + (item.route || '') + (item.exec || ''));
-    var img = tile.firstChild;
+    var img = tile.firstChild, letter = img.nextSibling;
     var lost = missing[item.icon] === true;
-    var src = lost ? letterIcon(item) : iconFile(item);
-    set(img, 'className', 'icon' + (item.webpage === '1' ? ' web' : '') + (lost ? ' missing' : ''));
-    if (img.getAttribute('src') !== src) img.src = src;
-    var label = img.nextSibling;
+    set(img, 'hidden', lost);
+    set(letter, 'hidden', !lost);
+    if (lost) {
+      var drawn = letterOf(item);
+      set(letter, 'className', 'letter' + (item.webpage === '1' ? ' web' : ''));
+      set(letter, 'textContent', drawn.text);
+      if (letter.colour !== drawn.colour) letter.style.backgroundColor = letter.colour = drawn.colour;  // read back as rgb()
+    } else {
+      set(img, 'className', 'icon' + (item.webpage === '1' ? ' web' : ''));
+      if (img.getAttribute('src') !== iconFile(item)) img.src = iconFile(item);
+    }
+    var label = letter.nextSibling;
     var parts = ui.highlight(item.name, state.hits.length ? state.hits[index].marks : []);
     if (!sameParts(label.drawn, parts)) {
       label.drawn = parts;
@@ -152,6 +167,36 @@
     var where = label.nextSibling;
     set(where, 'textContent', ui.searching() || ui.showingMostUsed() ? item.className : '');
     set(where, 'hidden', !where.textContent);
+  }
+
+  // Puts the tile of shown item `index` where the grid's layout has it, marked when selected.
+  function place(tile, index) {
+    var column = index % layout.columns, row = (index - column) / layout.columns;
+    set(tile.style, 'left', (PAD_X + column * (layout.width + GAP)) + 'px');
+    set(tile.style, 'top', rowTop(row) + 'px');
+    set(tile.style, 'width', layout.width + 'px');
+    set(tile.style, 'height', layout.row + 'px');
+    set(tile, 'className', 'item' + (index === state.selected ? ' selected' : ''));
+    set(tile, 'id', 'tile-' + index);
+    if (tile.getAttribute('aria-selected') !== String(index === state.selected))
+      tile.setAttribute('aria-selected', String(index === state.selected));
+  }
+
+  // The grid names its selected tile to a screen reader, the focus staying on the grid.
+  function markActive() {
+    var grid = $('grid'), active = tiles[state.selected] ? 'tile-' + state.selected : null;
+    if (grid.getAttribute('aria-activedescendant') === active) return;
+    if (active) grid.setAttribute('aria-activedescendant', active);
+    else grid.removeAttribute('aria-activedescendant');
+  }
+
+  // After a search has settled, a screen reader hears how many it found: once typing pauses,
+  // not at every key.
+  var announceLater = 0;
+  function announceCount() {
+    clearTimeout(announceLater);
+    var text = !ui.searching() ? '' : state.shown.length ? '找到 ' + state.shown.length + ' 个项目' : '没有找到匹配的项目';
+    announceLater = setTimeout(function () { set($('announce'), 'textContent', text); }, 400);
   }
 
   // Whether a label drawn with parts `drawn` (undefined when none yet) shows `parts`.
@@ -194,12 +239,14 @@
   // Makes the tiles of the rows in view (and the margin) exist, and only those, in the
   // document in the order shown (as a reader of the page, or a screen reader, meets them).
   // `top`, when the caller knows it, is where the grid is scrolled to: reading it back after
-  // the canvas was resized would make the browser lay the page out there and then.
-  function drawView(top) {
-    var grid = $('grid'), canvas = $('grid-canvas'), n = state.shown.length, step = layout.row + GAP;
+  // the canvas was resized would make the browser lay the page out there and then. `margin`:
+  // the rows drawn beyond those in view, MARGIN_ROWS unless said.
+  function drawView(top, margin) {
+    var grid = $('grid'), canvas = sheet.canvas, n = state.shown.length, step = layout.row + GAP;
     var scrolled = top === undefined ? grid.scrollTop : top;
-    var firstRow = Math.max(0, Math.floor((scrolled - PAD_TOP) / step) - MARGIN_ROWS);
-    var lastRow = Math.floor((scrolled + layout.view) / step) + MARGIN_ROWS;
+    if (margin === undefined) margin = MARGIN_ROWS;
+    var firstRow = Math.max(0, Math.floor((scrolled - PAD_TOP) / step) - margin);
+    var lastRow = Math.floor((scrolled + layout.view) / step) + margin;
     var from = firstRow * layout.columns, to = Math.min(n, (lastRow + 1) * layout.columns);
     Object.keys(tiles).forEach(function (k) { if (k < from || k >= to) recycle(k); });
     var next = canvas.firstChild;
@@ -213,19 +260,45 @@
 
   // The list shown changed: every tile is filled anew where it stands, from the top of the
   // list unless only its order moved.
-  function redrawGrid(keepScroll) {
-    var grid = $('grid'), wasAt = keepScroll ? 0 : grid.scrollTop;  // read while the layout is clean
+  // `wasAt`, when the caller read it, is where the grid was scrolled before anything changed.
+  function redrawGrid(keepScroll, wasAt) {
+    var grid = $('grid');
+    if (!keepScroll && wasAt === undefined) wasAt = grid.scrollTop;  // read while the layout is clean
     sizeCanvas();
     if (!keepScroll && wasAt !== 0) grid.scrollTop = 0;
     Object.keys(tiles).forEach(function (k) { tiles[k].index = -1; });
-    drawView(keepScroll ? undefined : 0);
+    // At a keystroke only the rows in view are filled; the margin kept for scrolling follows
+    // once the results are on screen, unless another keystroke comes first.
+    drawView(keepScroll ? undefined : 0, 0);
+    clearTimeout(marginLater);
+    marginLater = setTimeout(function () { drawView(); }, 60);
+  }
+
+  // Whether the tiles of sheet `drawn` show the list now shown, the same items in the same order.
+  function stillDrawn(drawn) {
+    var list = drawn.list, n = state.shown.length;
+    if (!list || list.length !== n || drawn.mostUsed !== state.mostUsed) return false;
+    for (var i = 0; i < n; i++) if (list[i] !== state.shown[i]) return false;
+    return true;
+  }
+
+  // Shows sheet `next` in place of the one shown; `wasAt` is where the grid is scrolled to.
+  function showSheet(next, wasAt) {
+    if (next === sheet) return;
+    sheet.top = wasAt;
+    sheet.canvas.parentNode.replaceChild(next.canvas, sheet.canvas);
+    sheet = next;
+    tiles = sheet.tiles;
   }
 
   function renderItems(keepScroll) {
     measure();
+    var wasAt = $('grid').scrollTop;  // read while the layout is clean
     ui.updateShown();
     var searching = ui.searching(), mostUsed = ui.showingMostUsed();
     layout.row = searching || mostUsed ? ROW_WITH_PLACE : ROW;
+    var leftSearch = !searching && sheet === finding;
+    showSheet(searching ? finding : browsing, wasAt);
     set($('menu-title'), 'textContent', searching ? '搜索：' + state.query : mostUsed ? '常用' : (state.current || '没有分类'));
     set($('count'), 'textContent', state.shown.length ? state.shown.length + ' 项' : '');
     set($('empty'), 'hidden', state.shown.length > 0);
@@ -234,7 +307,19 @@
     set($('empty').querySelector('.empty-hint'), 'textContent', mostUsed ? '启动过的项目按次数排在这里，最常用的在前。' : emptyHint);
     // A store with nothing in it yet (a first start) offers the desktop's installed programs.
     set($('empty-import'), 'hidden', searching || mostUsed || state.items.length > 0 || !state.menus.length);
-    redrawGrid(keepScroll === true);
+    if (leftSearch && stillDrawn(sheet)) {
+      // only the selection, or the grid's width, may differ from when the sheet was left
+      Object.keys(tiles).forEach(function (k) { place(tiles[k], +k); });
+      sizeCanvas();
+      if (wasAt !== sheet.top) $('grid').scrollTop = sheet.top;
+      drawView(sheet.top);
+    } else {
+      redrawGrid(keepScroll === true, wasAt);
+    }
+    sheet.list = state.shown;
+    sheet.mostUsed = state.mostUsed;
+    markActive();
+    announceCount();
   }
 
   // Both lists anew; the grid scrolled to the top when another list of items shows.
@@ -245,9 +330,9 @@
 
   // Selects shown item `index` and scrolls it into view.
   function select(index) {
-    var old = tiles[state.selected];
+    var old = tiles[state.selected], oldIndex = state.selected;
     ui.setSelected(index);
-    if (old) old.classList.remove('selected');
+    if (old) place(old, oldIndex);
     if (index >= 0) {
       var grid = $('grid');
       var top = rowTop(Math.floor(index / layout.columns)), bottom = top + layout.row;
@@ -255,7 +340,8 @@
       else if (bottom + PAD_BOTTOM > grid.scrollTop + layout.view) grid.scrollTop = bottom + PAD_BOTTOM - layout.view;
     }
     drawView();
-    if (tiles[index]) tiles[index].classList.add('selected');
+    if (tiles[index]) place(tiles[index], index);
+    markActive();
   }
 
   // The tile of an element in the grid, and the shown item it carries.
@@ -298,6 +384,12 @@
   ui.markDropTarget = markDropTarget;
   // The items were read anew: an icon number found missing may belong to a new item now.
   ui.iconsChanged = function () { missing = {}; };
+  // Tiles for a first search's screenful, made while the page is idle rather than at the
+  // first keystroke, which shows them on a sheet of their own.
+  ui.prepareTiles = function () {
+    var wanted = (Math.ceil(layout.view / (layout.row + GAP)) + 1 + 2 * MARGIN_ROWS) * layout.columns;
+    while (spare.length < wanted) spare.push(newTile());
+  };
   ui.renderItems = renderItems;
   ui.select = select;
   ui.wireGrid = wireGrid;

@@ -1,12 +1,24 @@
 // Keyboard and pointer input, and the start of the page: arrow keys, Page Up and Down, Home,
-// End, Enter, Delete and F2 on the item grid; Enter, the arrows and the page keys in the
-// search box; Escape, Ctrl+F and typing anywhere; the title bar dragging the window, the
+// End, Enter (with Shift: a new copy; Ctrl: its folder; Ctrl+Shift: as administrator),
+// Ctrl+C, Delete and F2 on the item grid; the same Enter keys and Ctrl+C, the arrows and the
+// page keys in the search box; Escape, Ctrl+F and typing anywhere; the title bar dragging the window, the
 // window buttons, the native hotkey's call; then the page's first load, and the pinyin
 // library after it. Loaded last: every other script has filled `ui`.
 (function (ui) {
   'use strict';
 
   var state = ui.state, $ = ui.$, call = ui.call, select = ui.select;
+
+  // Enter starts the item; with Shift a new copy, with Ctrl its folder, with both as administrator.
+  function enter(e, item) {
+    if (e.ctrlKey && e.shiftKey) ui.run(item, 'runas');
+    else if (e.ctrlKey) ui.showFile(item);
+    else ui.run(item, e.shiftKey ? 'new' : '');
+  }
+
+  function isCopy(e) {
+    return (e.ctrlKey || e.metaKey) && !e.shiftKey && !e.altKey && e.key.toLowerCase() === 'c';
+  }
 
   function onGridKey(e) {
     var n = state.shown.length;
@@ -23,7 +35,10 @@
       e.preventDefault();
       select(state.selected < 0 ? 0 : Math.min(n - 1, Math.max(0, state.selected + step)));
     } else if (e.key === 'Enter' && item) {
-      ui.run(item);
+      enter(e, item);
+    } else if (isCopy(e) && item) {
+      e.preventDefault();
+      ui.copyCommand(item);
     } else if (e.key === 'Delete' && item) {
       ui.removeItem(item);
     } else if (e.key === 'F2' && item) {
@@ -78,7 +93,11 @@
       e.preventDefault();
       if (!n || !state.query) return;  // an empty box names nothing to start
       if (state.selected < 0) select(0);
-      ui.run(state.shown[state.selected]);
+      enter(e, state.shown[state.selected]);
+    } else if (isCopy(e) && n && state.query && this.selectionStart === this.selectionEnd) {
+      e.preventDefault();  // text selected in the box is the box's to copy; else the hit's path
+      if (state.selected < 0) select(0);
+      ui.copyCommand(state.shown[state.selected]);
     } else if (step && n && !state.query) {
       e.preventDefault();  // no search: the box has no hits, the keys go on to the items
       $('grid').focus();
@@ -175,6 +194,7 @@
       if (settings && settings.notice) ui.toast(settings.notice);
       if (settings && settings.storeNotice) ui.tellDamagedStore(settings.storeNotice);
       ui.nameHotkey(settings);
+      ui.setCanRunAs(!!settings && settings.runAs === '1');
     } catch (e) { /* an older native side without settings: nothing to tell */ }
   }
 

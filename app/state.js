@@ -76,10 +76,14 @@
   // search's code compiled and the order of ties worked out.
   function prepareSearch() {
     if (!state.index) indexItems();
-    // A query of one key and one of two, with what was learned, and a sum: the first keystroke
-    // then finds each path's code compiled and the index's tables made.
-    ['a', 'ab'].forEach(function (q) { ui.search(state.index, q, learnedFor(q)); });
+    // A query of one key and one of two, one that was learned (its lookup by name is made
+    // then), a sum, and the tiles of a screenful: the first keystroke then finds each path's
+    // code compiled, the index's tables and the tiles made.
+    var warm = ['a', 'ab'], lastPick = state.picks[state.picks.length - 1];
+    if (lastPick && lastPick.query) warm.push(lastPick.query);
+    warm.forEach(function (q) { ui.search(state.index, q, learnedFor(q)); });
     specialHits('1+1');
+    ui.prepareTiles();
   }
 
   function learnedFor(query) {
@@ -173,6 +177,10 @@
   // the hotkey is the way back.
   var hotkeyWorks = false;
   function setHotkeyWorks(yes) { hotkeyWorks = yes; }
+  // Whether items can start as administrator on this system (the native side says so).
+  var runAs = false;
+  function setCanRunAs(yes) { runAs = yes; }
+  function canRunAs() { return runAs; }
   function canHide() { return hotkeyWorks; }
   function hideAfterStart() {
     try { return window.localStorage.getItem(HIDE_KEY) !== '0'; } catch (e) { return true; }
@@ -279,6 +287,8 @@
   ui.setHotkeyWorks = setHotkeyWorks;
   ui.canHide = canHide;
   ui.hideAfterStart = hideAfterStart;
+  ui.setCanRunAs = setCanRunAs;
+  ui.canRunAs = canRunAs;
   ui.setHideAfterStart = setHideAfterStart;
   ui.takeHideAfterStart = takeHideAfterStart;
   ui.dropTarget = dropTarget;

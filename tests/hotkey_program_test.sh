@@ -54,7 +54,7 @@ check "in front after the start" "foreground 1" "$(grep '^foreground' "$log" | h
 # The reply also names the command to bind where no hotkey works: this program, --toggle.
 settings=$(grep -F "reply {\"data\":{\"hotkey\":\"$(u Ctrl+Alt+Space)\",\"state\":\"$(u on)\",\"toggle\":\"" "$log" | head -n 1)
 check "held from the start" "yes" "$([ -n "$settings" ] && echo yes)"
-check "the command to bind ends with --toggle" "yes" "$(grep -qF "$(u ' --toggle')\"}" <<<"$settings" && echo yes)"
+check "the command to bind ends with --toggle" "yes" "$(grep -qF "$(u ' --toggle')\"" <<<"$settings" && echo yes)"
 check "nobody else can register it" "holdkey ctrl+alt+space 0" "$(grep '^holdkey ctrl+alt+space' "$log" | head -n 1)"
 check "pressed: hidden; pressed again: shown; the old keys after the change: nothing; the new keys: hidden" \
   "hidden visible visible hidden " "$(states)"

@@ -12,6 +12,8 @@
 #include "common/globals.h"
 #include "common/hotkey_text.h"
 #include "common/json_map.h"
+#include "platform/autostart.h"
+#include "platform/process.h"
 #include "test_support.h"
 
 TEST(HotkeyText, ReadsAndWritesBack) {
@@ -154,4 +156,52 @@ TEST_F(Settings, WindowPlaceIsKeptBesideTheHotkeyAndNeverOverAnUnreadableFile) {
   saveWindowPlace(5, 5);
   std::ifstream in(settingsPath());
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"hotkey\":\"Ctrl+Alt+J\",");
+}
+
+// The settings beside the hotkey: on by default (bringing back a running program, the window on
+// the pointer's monitor) and stored only when changed; the start with the session read from the
+// system at each reading, so that an entry removed outside the program reads as off.
+TEST_F(Settings, TheOtherSettings) {
+#ifndef _WIN32
+  setenv("XDG_CONFIG_HOME", runDirectory.c_str(), 1);
+#endif
+  const auto call = [](const std::string& fn, const JsonMap& params) {
+    JsonMap data;
+    const std::string reply = dispatchRequest("{\"className\":\"Settings\",\"fnName\":\"" + fn + "\",\"param\":\"" +
+                                              escapeUnicode(params.stringify()) + "\"}");
+    EXPECT_TRUE(data.parse(reply.substr(8, reply.find(",\"code\":") - 8))) << reply;
+    return data;
+  };
+  JsonMap got = call("getSettings", JsonMap());
+  EXPECT_EQ(got.get("bringBack") + got.get("atPointer") + got.get("autostart"), "110");
+#ifdef _WIN32
+  EXPECT_EQ(got.get("runAs"), "1");
+#else
+  EXPECT_EQ(got.get("runAs"), "0");
+#endif
+  JsonMap same;
+  same.put("bringBack", "1");
+  same.put("atPointer", "1");
+  EXPECT_EQ(call("setSettings", same).get("result"), "ok");
+  EXPECT_FALSE(std::filesystem::exists(settingsPath()));  // nothing changed, nothing written
+
+  JsonMap change;
+  change.put("bringBack", "0");
+  change.put("autostart", "1");
+  const JsonMap set = call("setSettings", change);
+  EXPECT_EQ(set.get("result"), "ok");
+  EXPECT_EQ(set.get("hotkey"), "Ctrl+Alt+Space");  // the hotkey as it was
+  got = call("getSettings", JsonMap());
+  EXPECT_EQ(got.get("bringBack") + got.get("atPointer") + got.get("autostart"), "011");
+  EXPECT_FALSE(bringingBack());
+  EXPECT_TRUE(autostart::isOn(autostartName, process::programFile()));
+
+  ASSERT_TRUE(autostart::turnOff(autostartName, process::programFile()));  // as if by the user
+  EXPECT_EQ(call("getSettings", JsonMap()).get("autostart"), "0");
+  change = JsonMap();
+  change.put("autostart", "1");
+  EXPECT_EQ(call("setSettings", change).get("result"), "ok");
+  change.put("autostart", "0");
+  EXPECT_EQ(call("setSettings", change).get("result"), "ok");
+  EXPECT_FALSE(autostart::isOn(autostartName, process::programFile()));
 }

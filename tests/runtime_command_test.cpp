@@ -19,6 +19,7 @@ static void pause50ms() { usleep(50000); }
 #include "common/globals.h"
 #include "common/json_map.h"
 #include "common/paths.h"
+#include "launcher/item_launcher.h"
 #include "store/item_store.h"
 #include "test_support.h"
 
@@ -104,6 +105,54 @@ TEST(Runtime, RunItemThatStartsNothingSaysWhy) {
     ASSERT_TRUE(reply.parse(command("Runtime", "runItem", params))) << c.exec;
     EXPECT_EQ(reply.get("data"), c.data) << c.exec;
   }
+}
+
+// As administrator through a page call: the "runas" start is made with that verb; the user's
+// refusal answers "cancelled" (the page tells nothing and counts nothing). Where the system
+// has no such start, the page is told why.
+TEST(Runtime, RunItemAsAdministrator) {
+  static std::vector<std::string> verbs;
+  verbs.clear();
+  ItemLauncher::setShellStarter(
+      [](const std::string& verb, const std::string&, const std::string&, const std::string&) {
+        verbs.push_back(verb);
+        return launch::ShellOutcome::Refused;
+      });
+  JsonMap params;
+  params.put("route", paths::join(STAGE_DIR, ""));
+  params.put("exec", "vantrell-call.exe");
+  params.put("param", "");
+  params.put("webpage", "0");
+  params.put("mode", "runas");
+  JsonMap reply;
+  ASSERT_TRUE(reply.parse(runtime("runItem", params)));
+  ItemLauncher::setShellStarter(nullptr);
+#ifdef _WIN32
+  EXPECT_EQ(reply.get("data"), "cancelled");
+  EXPECT_EQ(verbs, std::vector<std::string>{"runas"});
+#else
+  EXPECT_EQ(reply.get("data"), "无法启动：此系统不能以管理员身份启动");
+  EXPECT_TRUE(verbs.empty());
+#endif
+}
+
+// The command line the page copies: the target quoted as this system needs, its arguments.
+TEST(Runtime, CommandLineOfAnItem) {
+  JsonMap params;
+#ifdef _WIN32
+  params.put("route", "C:\\Program Files\\App\\");
+  params.put("exec", "app.exe");
+  const std::string expected = "\"C:\\Program Files\\App\\app.exe\" -n 1";
+#else
+  params.put("route", "/opt/my app/");
+  params.put("exec", "app");
+  const std::string expected = "'/opt/my app/app' -n 1";
+#endif
+  params.put("param", "-n 1");
+  params.put("webpage", "0");
+  JsonMap reply;
+  ASSERT_TRUE(reply.parse(command("Programs", "commandLine", params)));
+  EXPECT_EQ(reply.get("data"), expected);
 }
 
 TEST(Runtime, OtherCommandsAnswerOk) {

@@ -15,6 +15,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "system_look.h"
 #include "webkit_host.h"
 
 using host::Handle;
@@ -64,6 +65,9 @@ std::string bindingScript() {
     g_autofree char* escaped = g_uri_escape_string(name.c_str(), nullptr, FALSE);
     s += "bind(" + jsString(name) + "," + jsString(std::string(callScheme) + "://call/" + escaped) + ");";
   }
+  // the desktop's look, for the page to follow (look.js)
+  std::string look = systemLook();
+  if (!look.empty()) s += "window.vantrellSystemLook=" + jsString(look) + ";";
   return s + "})();";
 }
 

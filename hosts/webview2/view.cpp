@@ -54,6 +54,16 @@ bool isFileAddress(const std::string& address) {
 }
 
 // Defines each registered function in the page over the host object's synchronous proxy.
+// The system's app mode, for the page to follow (look.js): "dark", "light", or "" where
+// Windows says nothing (before Windows 10's dark mode).
+std::string systemLook() {
+  DWORD light = 0, size = sizeof light;
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                   L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size) != ERROR_SUCCESS)
+    return "";
+  return light ? "light" : "dark";
+}
+
 std::wstring bindingScript() {
   // The top document only: frames get no host objects.
   std::string s =
@@ -62,6 +72,8 @@ std::wstring bindingScript() {
       "catch(e){}if(!o)return;"
       "function bind(n){window[n]=function(text){return o.invokePageFunction(n,String(text));};}";
   for (const std::string& name : functionNames()) s += "bind(" + jsString(systemToUtf8(name)) + ");";
+  std::string look = systemLook();
+  if (!look.empty()) s += "window.vantrellSystemLook=" + jsString(look) + ";";
   return com::widen(s + "})();");
 }
 

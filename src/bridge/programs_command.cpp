@@ -8,6 +8,7 @@
 #include "bridge/command_table.h"
 #include "common/trace.h"
 #include "dropimport/import.h"
+#include "launcher/item_launcher.h"
 #include "platform/file_chooser.h"
 #include "platform/files.h"
 #include "platform/installed.h"
@@ -74,8 +75,15 @@ std::string programIcon(const JsonMap& p) {
   return hex;
 }
 
+std::string commandLine(const JsonMap& p) {
+  ItemLauncher launcher;
+  launcher.prepare(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage"));
+  return launcher.commandText();
+}
+
 const Command commands[] = {
     {"chooseFiles", chooseFiles},
+    {"commandLine", commandLine},
     {"listInstalled", listInstalled},
     {"programIcon", programIcon},
     {"importFile", importFile},

@@ -7,6 +7,8 @@
 //                                 "arguments","stored"},...]}, sorted by name; "stored" is "1"
 //                                 when an item of the same target and arguments is stored
 //   programIcon {"path"}          the listed program's 32 x 32 icon as hexadecimal PNG bytes
+//   commandLine {"route","exec","param","webpage"}  the item's target and arguments quoted as
+//                                 the system's command lines need them
 //   importFile {"path","name"}    the file as an item description, as a drop hands it over,
 //                                 its icon staged as icon-0.png (the page adds one file before
 //                                 it imports the next), or why not ("无法导入：…")

@@ -2,6 +2,7 @@
 #include "bridge/runtime_command.h"
 
 #include "bridge/command_table.h"
+#include "bridge/settings.h"
 #include "common/paths.h"
 #include "common/trace.h"
 #include "launcher/item_launcher.h"
@@ -28,9 +29,24 @@ std::string failedStart(const std::string& target, const std::string& webpage) {
   return "无法启动：没有程序能打开 " + target;
 }
 
+// "mode": "new" always starts one; "runas" starts it as administrator; otherwise a program
+// that has a window already is brought back, unless the setting says no.
 std::string runItem(const JsonMap& p) {
+  const std::string mode = p.get("mode");
+  if (mode == "runas" && !launch::canElevate()) return "无法启动：此系统不能以管理员身份启动";
   ItemLauncher launcher;
-  if (launcher.launch(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage"))) return "ok";
+  const ItemLauncher::Mode how = mode == "runas"                    ? ItemLauncher::Mode::AsAdministrator
+                                 : mode == "new" || !bringingBack() ? ItemLauncher::Mode::New
+                                                                    : ItemLauncher::Mode::BringBack;
+  switch (launcher.start(p.get("route"), p.get("exec"), p.get("param"), p.get("webpage"), how)) {
+    case ItemLauncher::Outcome::Started:
+    case ItemLauncher::Outcome::BroughtBack:
+      return "ok";
+    case ItemLauncher::Outcome::Refused:
+      return "cancelled";
+    case ItemLauncher::Outcome::Failed:
+      break;
+  }
   return launcher.badArguments() ? "无法启动：启动参数无法解析 " + launcher.arguments()
                                  : failedStart(launcher.command(), p.get("webpage"));
 }

@@ -12,8 +12,11 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/trace.h"
+#include "bridge/window_place.h"
+#include "platform/autostart.h"
 #include "platform/files.h"
 #include "platform/hotkey.h"
+#include "platform/launch.h"
 #include "platform/main_window.h"
 #include "platform/process.h"
 #include "store/item_store.h"
@@ -71,6 +74,20 @@ bool writeSettings(const JsonMap& map) {
 }
 
 }  // namespace
+
+std::string settingText(const std::string& key) { return readSettings().get(key); }
+
+bool storeSetting(const std::string& key, const std::string& value) {
+  bool readable = true;
+  JsonMap map = readSettings(&readable);
+  if (!readable) return false;  // only the user's own choice replaces a file gone wrong
+  map.put(key, value);
+  if (writeSettings(map)) return true;
+  traceError("设置无法保存 : " + settingsPath());
+  return false;
+}
+
+bool bringingBack() { return settingText("bringBack") != "0"; }
 
 bool savedWindowPlace(int& x, int& y) {
   const std::string place = readSettings().get("window");
@@ -203,6 +220,10 @@ std::string getSettingsReply() {
   const std::string program = process::programFile();
   if (!program.empty())
     reply.put("toggle", (program.find(' ') == std::string::npos ? program : '"' + program + '"') + " --toggle");
+  reply.put("autostart", !program.empty() && autostart::isOn(autostartName, program) ? "1" : "0");
+  reply.put("bringBack", bringingBack() ? "1" : "0");
+  reply.put("atPointer", placingAtPointer() ? "1" : "0");
+  reply.put("runAs", launch::canElevate() ? "1" : "0");
   if (!notice.empty()) {
     reply.put("notice", notice);
     notice.clear();
@@ -212,8 +233,44 @@ std::string getSettingsReply() {
   return reply.stringify();
 }
 
+namespace {
+
+// The members besides the hotkey: a failure is the reply's message, empty when all went well.
+std::string applyOtherSettings(const JsonMap& params) {
+  if (params.find("autostart")) {
+    const std::string program = process::programFile();
+    const bool on = params.get("autostart") == "1";
+    if (on ? !autostart::turnOn(autostartName, program, autostartArguments)
+           : !autostart::turnOff(autostartName, program)) {
+      traceError("开机启动无法" + std::string(on ? "设置" : "取消") + " : " + autostart::location(autostartName));
+      return on ? "无法设置开机启动" : "无法取消开机启动";
+    }
+  }
+  // Written only when changed: a file that never had them keeps to what the user set.
+  const bool bringBack = params.get("bringBack") != "0";
+  if (params.find("bringBack") && bringBack != bringingBack() && !storeSetting("bringBack", bringBack ? "1" : "0"))
+    return "无法保存设置";
+  if (params.find("atPointer") && !setPlacingAtPointer(params.get("atPointer") != "0")) return "无法保存设置";
+  return {};
+}
+
+}  // namespace
+
 std::string setSettingsReply(const JsonMap& params) {
   JsonMap reply;
+  if (const std::string failed = applyOtherSettings(params); !failed.empty()) {
+    reply.put("result", "error");
+    reply.put("msg", failed);
+    return reply.stringify();
+  }
+  // Only other members given: the hotkey stays as it is. (Nothing at all given is an empty
+  // hotkey, refused below.)
+  if (!params.find("hotkey") && (params.find("autostart") || params.find("bringBack") || params.find("atPointer"))) {
+    std::string ignored;
+    reply.put("result", "ok");
+    reply.put("hotkey", hotkeyText(started ? current : configured(ignored)));
+    return reply.stringify();
+  }
   const std::string written = params.get("hotkey");
   hotkey::Combination keys;
   if (!parseHotkey(written, keys)) {

@@ -1,8 +1,10 @@
 // The program's own settings, kept in Bin/Settings.json beside the store (a flat JSON
-// object; today one member, "hotkey"), and the system-wide hotkey they name, which shows and
-// hides the main window. The page reads and writes them through the Settings commands:
+// object: "hotkey", "bringBack", "atPointer", the window's places), the system-wide hotkey they
+// name, which shows and hides the main window, and the start with the user's session, which
+// the system itself keeps (see platform/autostart.h). The page reads and writes them through
+// the Settings commands:
 //   getSettings              getSettingsReply, below
-//   setSettings {"hotkey"}   setSettingsReply, below
+//   setSettings {...}        setSettingsReply, below
 // Any other command: "".
 #pragma once
 #include <string>
@@ -19,14 +21,31 @@ std::string settingsCommand(const std::string& fnName, const JsonMap& params);
 void startHotkey(void (*pressed)());
 
 // getSettings: {"hotkey":TEXT,"state":"on"|"taken"|"refused"|"unsupported"|"off",
-// "toggle":COMMAND}, and the start's "notice" the first time after a failure, and
+// "toggle":COMMAND,"autostart":"1"|"0","bringBack":"1"|"0","atPointer":"1"|"0",
+// "runAs":"1"|"0"}, and the start's "notice" the first time after a failure, and
 // "storeNotice" the first time after a damaged store was healed. COMMAND starts this program
-// with --toggle: what the user binds in the desktop's keyboard settings.
+// with --toggle: what the user binds in the desktop's keyboard settings. "autostart" is read
+// from the system each time; "runAs" says whether items can start as administrator here.
 std::string getSettingsReply();
 
-// setSettings {"hotkey":TEXT}: {"result":"ok","hotkey":CANONICAL} once the new
-// hotkey is held and stored, else {"result":"error","msg":WHY} with nothing changed.
+// setSettings {"hotkey":TEXT,"autostart":"1"|"0","bringBack":"1"|"0",
+// "atPointer":"1"|"0"}, each member optional: {"result":"ok","hotkey":CANONICAL} once every
+// member given is in force and stored, else {"result":"error","msg":WHY}; a hotkey that
+// cannot be had changes nothing of the hotkey.
 std::string setSettingsReply(const JsonMap& params);
+
+// Whether a start of a program that has a window already brings that window back (the
+// setting "bringBack", on unless "0").
+bool bringingBack();
+
+// What the session's start runs: this program with these arguments. "--hide" keeps the window
+// in the background; "--autostart" makes that a start of its own when none runs.
+constexpr const char* autostartArguments = "--hide --autostart";
+constexpr const char* autostartName = "Vantrell";
+
+// One member of the settings file ("" when absent), and one member written (the rest kept).
+std::string settingText(const std::string& key);
+bool storeSetting(const std::string& key, const std::string& value);
 
 // Path of the settings file.
 std::string settingsPath();

@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "common/trace.h"
 #include "platform/launch.h"
+#include "platform/running.h"
 
 namespace {
 
@@ -31,7 +32,14 @@ bool isBlank(const std::string& s) {
   return true;
 }
 
+ItemLauncher::ShellStarter shellStarter = launch::shellExecute;
+ItemLauncher::WindowFinder windowFinder = running::bringForward;
+
 }  // namespace
+
+void ItemLauncher::setShellStarter(ShellStarter starter) { shellStarter = starter ? starter : launch::shellExecute; }
+
+void ItemLauncher::setWindowFinder(WindowFinder finder) { windowFinder = finder ? finder : running::bringForward; }
 
 std::string ItemLauncher::workingDirectoryOf(const std::string& file) {
   size_t cut = paths::lastSeparator(file);
@@ -49,6 +57,40 @@ void ItemLauncher::prepare(const std::string& route, const std::string& exec, co
   // Variables make an item survive a move to another machine or user.
   command_ = (needsScheme ? "http://" : "") + launch::expandVariables(route) + exec;
   arguments_ = launch::expandVariables(param);
+  webpage_ = webpage == "1";
+}
+
+std::string ItemLauncher::commandText() const {
+  if (webpage_) return command_;
+  const size_t start = arguments_.find_first_not_of(' ');
+  return launch::quoteArgument(command_) + (start == std::string::npos ? "" : " " + arguments_.substr(start));
+}
+
+ItemLauncher::Outcome ItemLauncher::start(const std::string& route, const std::string& exec, const std::string& param,
+                                          const std::string& webpage, Mode mode) {
+  prepare(route, exec, param, webpage);
+  badArguments_ = false;
+  if (isBlank(command_)) return Outcome::Failed;
+  // Folders, documents and web pages open as always; only a program has windows of its own.
+  if (mode == Mode::BringBack && !webpage_ && launch::isProgram(command_) && windowFinder(command_)) {
+    traceInfo("切换到已运行的程序 -> " + command_);
+    return Outcome::BroughtBack;
+  }
+  if (mode != Mode::AsAdministrator) return relaunch() ? Outcome::Started : Outcome::Failed;
+  const size_t start = arguments_.find_first_not_of(' ');
+  const std::string parameters = start == std::string::npos ? "" : arguments_.substr(start);
+  switch (shellStarter("runas", command_, parameters, workingDirectoryOf(command_))) {
+    case launch::ShellOutcome::Started:
+      traceInfo("以管理员身份执行 -> " + command_ + " " + parameters);
+      return Outcome::Started;
+    case launch::ShellOutcome::Refused:
+      traceInfo("以管理员身份执行被用户取消 -> " + command_);
+      return Outcome::Refused;
+    case launch::ShellOutcome::Failed:
+      break;
+  }
+  traceError("以管理员身份执行失败 -> " + command_ + " " + parameters);
+  return Outcome::Failed;
 }
 
 bool ItemLauncher::launch(const std::string& route, const std::string& exec, const std::string& param,

@@ -27,4 +27,26 @@ std::string expandVariables(const std::string& text);
 // Shows `path` selected in the file manager; its outcome is not known.
 void showInFileManager(const std::string& path);
 
+// Whether `file` is a program this system starts itself (win32: an .exe or .com file that is
+// there; linux: a regular file we may execute). Documents, folders and addresses are not.
+bool isProgram(const std::string& file);
+
+// A start through the desktop with a verb. A start the user refused when asked (win32: "no"
+// to the administrator prompt) is no failure of ours: the caller tells nobody.
+enum class ShellOutcome { Started, Refused, Failed };
+
+// The desktop's action `verb` on `file` with `parameters` (the text after the program's
+// name, as a command line holds it). win32: ShellExecuteExA, where "runas" starts a program
+// as administrator. linux: "open" only; every other verb fails.
+ShellOutcome shellExecute(const std::string& verb, const std::string& file, const std::string& parameters,
+                          const std::string& workingDirectory);
+
+// Whether programs can be started as administrator here (the "runas" verb): win32 only.
+bool canElevate();
+
+// `word` as one argument of a command line: win32 as CommandLineToArgvW reads it (in double
+// quotes when it holds a blank, trailing backslashes doubled inside them); linux as a shell
+// reads it (single quotes when it holds anything the shell would take apart).
+std::string quoteArgument(const std::string& word);
+
 }  // namespace launch

@@ -28,6 +28,7 @@ struct Layout {
   uint32_t background = 0;  // of the splash panel, its logo box and labels
   std::string fontName;     // preferred; a font with Chinese glyphs stands in when missing
   Label title, status;
+  bool hidden = false;  // made but not shown: a start with the session waits in the background
 };
 
 // 8-bit RGBA pixels, row by row.
@@ -52,6 +53,19 @@ intptr_t handle();         // the native window (HWND / X11 window id)
 intptr_t browserParent();  // what the browser host is given as the browser's parent
 Rect bounds();             // outer frame, screen coordinates
 void screenSize(int& width, int& height);
+
+// The monitors of the desktop: each one's whole area and the part of it windows may use
+// (less the panels and task bar), screen coordinates. Empty where the window system keeps
+// them to itself.
+struct Monitor {
+  Rect area, workArea;
+};
+std::vector<Monitor> monitors();
+// Where the mouse pointer is, screen coordinates; false where the window system does not say
+// (a Wayland compositor tells no client where the pointer is outside its windows).
+bool pointerPosition(int& x, int& y);
+// Whether the window is shown (not hidden; minimised counts as shown).
+bool visible();
 
 void hideSplash();
 void setTitle(const std::string& title);

@@ -10,7 +10,9 @@ namespace instance {
 // What a later start asks of the running instance: a plain start brings its window forward;
 // "--show", "--hide" and "--toggle" on the command line ask for those by name (a key the
 // user binds in the desktop's settings where no global hotkey can be had).
-enum class Request { Show, Hide, Toggle };
+// StartHidden is the start the session makes at login ("--autostart"): with none running this
+// process goes on with its window in the background; with one running nothing is asked of it.
+enum class Request { Show, Hide, Toggle, StartHidden };
 
 // True when another instance runs and `request` has been handed to it (waiting a few
 // seconds for it when that instance is still starting), or when the request is Hide and

@@ -3,6 +3,7 @@
 // and the system-wide hotkey that hides it when it is in front and else brings it forward.
 #include "bridge/backup_command.h"
 #include "bridge/settings.h"
+#include "bridge/window_place.h"
 #include "common/globals.h"
 #include "common/paths.h"
 #include "common/trace.h"
@@ -37,8 +38,10 @@ mainwindow::Layout layout() {
 // A page without it is left alone.
 constexpr const char* hotkeyScript = "if (typeof window.vantrellHotkey === 'function') window.vantrellHotkey();";
 
-// Brought forward for the user to type: the page focuses its search box.
+// Brought forward for the user to type, on the monitor the user works on: the page focuses its
+// search box.
 void showForTyping(const std::string& activationToken) {
+  placeAtPointer();
   mainwindow::bringForward(activationToken);
   host::runInPage(hotkeyScript);
 }
@@ -63,6 +66,8 @@ void onRequest(instance::Request request, const std::string& activationToken) {
       break;
     case instance::Request::Toggle:
       toggle(activationToken);
+      break;
+    case instance::Request::StartHidden:  // made only by a start of its own
       break;
   }
 }
@@ -100,10 +105,12 @@ void onDestroying() {
 
 }  // namespace
 
-bool openMainWindow() {
+bool openMainWindow(bool hidden) {
   mainwindow::Handlers handlers;
   handlers.created = onCreated;
   handlers.sizeChanged = onSizeChanged;
   handlers.destroying = onDestroying;
-  return mainwindow::create(layout(), handlers);
+  mainwindow::Layout l = layout();
+  l.hidden = hidden;
+  return mainwindow::create(l, handlers);
 }

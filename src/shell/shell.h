@@ -6,6 +6,7 @@
 // one for --show and --toggle when none runs). Returns the process exit code.
 int runProgram(int argc, char** argv);
 
-// Opens the main window with its splash panel; its created handler registers the instance,
-// connects the store and creates the browser. False when the window could not be made.
-bool openMainWindow();
+// Opens the main window with its splash panel (or, `hidden`, made but not shown until the
+// hotkey or a later start shows it); its created handler registers the instance, connects the
+// store and creates the browser. False when the window could not be made.
+bool openMainWindow(bool hidden);

@@ -20,9 +20,12 @@ namespace {
 constexpr const char* instanceGuardName = "Vantrell";
 
 // The request a start makes: the last of --show, --hide, --toggle; other arguments (a file
-// a desktop passes along) do not change it.
+// a desktop passes along) do not change it. The session's start at login (--autostart) is a
+// start in the background whatever else it says.
 instance::Request requestOf(int argc, char** argv) {
   instance::Request request = instance::Request::Show;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--autostart") return instance::Request::StartHidden;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--hide") request = instance::Request::Hide;
@@ -42,14 +45,15 @@ int runProgram(int argc, char** argv) {
   registerWrapperClasses();
   process::startGraphics();
 
-  if (instance::findRunning(instanceGuardName, requestOf(argc, argv))) return 0;
+  const instance::Request request = requestOf(argc, argv);
+  if (instance::findRunning(instanceGuardName, request)) return 0;
   setRunDirectory(directory);
   const host::Settings settings = host::defaultSettings();
   const host::Api& api = host::api();
   api.elibBasisInterface(api.elibVersion(), &settings, &browserEvents, 0);
   api.elibAddJavaScriptFunctions("$call", callNative);
   // Without a window the loop would wait for ever with nothing on screen.
-  if (!openMainWindow()) {
+  if (!openMainWindow(request == instance::Request::StartHidden)) {
     instance::showMessage("无法创建主窗口，程序将退出。", "提示");
     return 1;
   }

@@ -85,7 +85,7 @@ test('a category renamed and removed through its menu and dialogs', async () => 
   }
 });
 
-test('find by typing over 10,000 items: wx finds 微信, Enter starts it, Escape and the arrows', async () => {
+test('find by typing over 10,000 items: wx finds 微信, Enter starts it, Escape and the arrows, the category back as left', async () => {
   const work = workOf('search');
   const tools = path.join(work, 'tools') + '/';
   const dir = programWith(work, `
@@ -110,6 +110,10 @@ test('find by typing over 10,000 items: wx finds 微信, Enter starts it, Escape
     await sleep(300);
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('End');
+    await p.waitReport('searching away');
+    await page.keyboard.type('tool', { delay: 80 });
+    await p.waitReport('found');
+    await page.keyboard.press('Escape');
     await p.waitReport('done');
     assert.equal(p.report('items'), '10000 shown 10000');
     assert.equal(p.report('tiles'), 'few');
@@ -119,6 +123,9 @@ test('find by typing over 10,000 items: wx finds 微信, Enter starts it, Escape
     assert.equal(sqlite(path.join(dir, 'Bin', 'Data.db'), "select execNum from itemList where name = '微信'"), '1');
     assert.equal(p.report('last'), '最后一项 selected in view');
     assert.equal(p.report('tiles after scrolling'), 'few');
+    assert.equal(p.report('no icon file:'), 'letter 最');
+    assert.equal(p.report('found'), 'thousands, tiles 0 of the category');
+    assert.equal(p.report('back'), 'same tiles, same place');
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();

@@ -7,7 +7,7 @@
   report('items ' + state.items.length + ' shown ' + state.shown.length);
   report('tiles ' + (tilesInDom().length < 300 ? 'few' : tilesInDom().length));
 
-  var step = 'pinyin';
+  var step = 'pinyin', left = null, lastTile = null, waited = 0;
   var poll = setInterval(function () {
     if (step === 'pinyin' && window.pinyinPro) {
       step = 'typed';
@@ -23,13 +23,33 @@
       step = 'last';
       report('started ' + ui.uses(wechat()));
     } else if (step === 'last' && !state.query && state.shown.length > 9000 && state.selected === state.shown.length - 1) {
-      clearInterval(poll);
       var tile = tilesInDom().filter(function (t) { return t.index === state.selected; })[0];
       var box = tile && tile.getBoundingClientRect(), view = grid.getBoundingClientRect();
       report('last ' + (tile ? tile.querySelector('.label').textContent : 'none') + ' ' +
              (tile && tile.classList.contains('selected') ? 'selected' : 'unselected') + ' ' +
              (box && box.top >= view.top && box.bottom <= view.bottom ? 'in view' : 'out of view'));
       report('tiles after scrolling ' + (tilesInDom().length < 300 ? 'few' : tilesInDom().length));
+      step = 'letter';
+      lastTile = tile;
+      waited = 0;
+    } else if (step === 'letter') {
+      // its icon file is found missing when its load fails, a moment after it shows
+      var letter = lastTile && lastTile.querySelector('.letter');
+      var lettered = letter && !letter.hidden && lastTile.querySelector('img').hidden;
+      if (!lettered && (waited += 50) < 3000) return;
+      report('no icon file: ' + (lettered ? 'letter ' + letter.textContent : 'picture'));
+      left = { tiles: tilesInDom(), top: grid.scrollTop };
+      step = 'away';
+      report('searching away');
+    } else if (step === 'away' && state.query === 'tool') {
+      step = 'back';
+      report('found ' + (state.shown.length > 1000 ? 'thousands' : state.shown.length) + ', tiles ' + tilesInDom().filter(function (t) { return left.tiles.indexOf(t) >= 0; }).length + ' of the category');
+    } else if (step === 'back' && !state.query) {
+      clearInterval(poll);
+      // The category comes back as it was left: the same tiles, not refilled, scrolled as before.
+      var now = tilesInDom();
+      var same = now.length === left.tiles.length && now.every(function (t, i) { return t === left.tiles[i] && t.index === state.shown.indexOf(t.item); });
+      report('back ' + (same ? 'same tiles' : 'other tiles') + ', ' + (grid.scrollTop === left.top ? 'same place' : 'at ' + grid.scrollTop + ' not ' + left.top));
       report('done');
     }
   }, 50);

@@ -3,7 +3,8 @@
 # exist; typing "wx" (real key presses, into the window, without clicking the search box)
 # shows 微信 first with what matched marked; Enter starts it (a small tool logs the start) and
 # its count goes up in Bin/Data.db; Escape, arrow down and End select the last item, which is
-# scrolled into view.
+# scrolled into view and, having no icon file, shows its first letter; a search and Escape
+# bring the category back as it was left, the same tiles where they were.
 # Usage: search_test.sh WORKDIR STAGEDIR   (run inside an X session with a WM)
 set -u
 work=$1 stage=$2
@@ -34,6 +35,10 @@ waitfor "$out" 'REPORT started'
 xdotool key Escape
 sleep 0.3
 xdotool key Down End
+waitfor "$out" 'REPORT searching away'
+xdotool type --delay 80 tool
+waitfor "$out" 'REPORT found'
+xdotool key Escape
 waitfor "$out" 'REPORT done'
 stop "$program"
 
@@ -44,4 +49,7 @@ check "Enter started it" "wx" "$(cat "$started" 2>/dev/null)"
 check "its count went up" "1 1" "$(report "$out" started) $(sqlite3 "$db" "select execNum from itemList where name = '微信'")"
 check "End selects the last item, scrolled into view" "最后一项 selected in view" "$(report "$out" last)"
 check "scrolled far, still only the tiles in view" "few" "$(report "$out" 'tiles after scrolling')"
+check "an item without an icon file shows its first letter" "letter 最" "$(report "$out" 'no icon file:')"
+check "a search shows none of the category's tiles" "thousands, tiles 0 of the category" "$(report "$out" found)"
+check "clearing it brings the category back as it was left" "same tiles, same place" "$(report "$out" back)"
 exit $fail

@@ -101,7 +101,11 @@ close
 STEPS
 
 registered "$machine" "$user"
+# The system's app mode dark: the page is told.
+personalize='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
+$emulator reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 0 /f >/dev/null 2>&1
 run main "$work/main.steps"
+$emulator reg delete "$personalize" /v AppsUseLightTheme /f >/dev/null 2>&1
 log="$work/main.log"
 check "the program ends by itself" 0 "$rc"
 has "the machine's runtime is used" "runtime $(native "$machine/EBWebView/$arch/EmbeddedBrowserWebView.dll")" "$log"
@@ -168,8 +172,9 @@ if [ -f "$work/main.document.js" ]; then
     new Function("window", fs.readFileSync(process.argv[1], "utf8"))(window);
     const frame = { chrome: window.chrome, top: window };
     new Function("window", fs.readFileSync(process.argv[1], "utf8"))(frame);
-    console.log(window.$call("{\"a\":1}") + " " + window.$call(5) + " " + typeof frame.$call);' "$work/main.document.js")
-  check "the page's \$call goes to the host object, in the top document only" '$call|string|{"a":1} $call|string|5 undefined' "$got"
+    console.log(window.$call("{\"a\":1}") + " " + window.$call(5) + " " + typeof frame.$call + " " + window.vantrellSystemLook);' "$work/main.document.js")
+  check "the page's \$call goes to the host object, in the top document only; the system's look told" \
+    '$call|string|{"a":1} $call|string|5 undefined dark' "$got"
 else
   echo "FAIL the page's \$call: no script was added at document creation"; fail=1
 fi

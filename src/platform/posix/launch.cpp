@@ -20,11 +20,6 @@ extern char** environ;
 namespace launch {
 namespace {
 
-bool isProgram(const std::string& file) {
-  struct stat st;
-  return stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0;
-}
-
 bool hasScheme(const std::string& target) {
   size_t colon = target.find(':');
   if (colon == std::string::npos || colon == 0) return false;
@@ -69,6 +64,11 @@ std::string uriOf(const std::string& target) {
 }
 
 }  // namespace
+
+bool isProgram(const std::string& file) {
+  struct stat st;
+  return stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0;
+}
 
 std::string expandVariables(const std::string& text) {
   std::string out;
@@ -115,6 +115,7 @@ int startProcess(const std::string& file, const std::string& commandLine, const 
   posix_spawn_file_actions_init(&actions);
   if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   std::vector<char*> envp;
+  envp.reserve(startEnvironment.size() + 1);
   for (const std::string& e : startEnvironment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   pid_t pid = 0;
@@ -151,6 +152,26 @@ void showInFileManager(const std::string& path) {
   if (shown) return;
   g_autofree char* folder = g_path_get_dirname(path.c_str());
   shellOpen(path.back() == '/' ? path : folder, "", "");  // nothing to tell if it fails: it is a courtesy
+}
+
+ShellOutcome shellExecute(const std::string& verb, const std::string& file, const std::string& parameters,
+                          const std::string& workingDirectory) {
+  if (verb != "open") return ShellOutcome::Failed;  // no administrator start from here
+  return shellOpen(file, parameters, workingDirectory) ? ShellOutcome::Started : ShellOutcome::Failed;
+}
+
+bool canElevate() { return false; }
+
+// Letters, digits, a few marks no shell treats specially and every byte of a multi-byte UTF-8
+// character stand as they are; anything else is quoted.
+std::string quoteArgument(const std::string& word) {
+  bool plain = !word.empty();
+  for (unsigned char c : word)
+    if (!(c >= 0x80 || g_ascii_isalnum(c) || std::string("_/.,:@%+=-").find(char(c)) != std::string::npos))
+      plain = false;
+  if (plain) return word;
+  g_autofree char* quoted = g_shell_quote(word.c_str());
+  return quoted;
 }
 
 }  // namespace launch

@@ -9,10 +9,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 #include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -102,6 +104,8 @@ void makeSplash(const Layout& l) {
   makeLabel(fixed, l.status, "vantrell-status");
   gtk_overlay_add_overlay(GTK_OVERLAY(state.overlay), state.splash);
 }
+
+bool onWaylandDisplay(GdkDisplay* display) { return display && GDK_IS_WAYLAND_DISPLAY(display); }
 
 // --- activation ---
 
@@ -213,7 +217,12 @@ bool create(const Layout& l, const Handlers& handlers) {
   g_signal_connect(state.overlay, "size-allocate", G_CALLBACK(onSizeAllocate), nullptr);
   g_signal_connect(state.window, "destroy", G_CALLBACK(onDestroy), nullptr);
   g_signal_connect(state.window, "configure-event", G_CALLBACK(onConfigure), nullptr);
-  gtk_widget_show_all(state.window);
+  if (l.hidden) {
+    gtk_widget_show_all(state.overlay);
+    gtk_widget_realize(state.window);  // there for the browser, not shown
+  } else {
+    gtk_widget_show_all(state.window);
+  }
   // The window exists on the display before anyone is told of it.
   while (gtk_events_pending()) gtk_main_iteration();
   if (handlers.created) handlers.created();
@@ -259,6 +268,88 @@ void screenSize(int& width, int& height) {
   width = area.width;
   height = area.height;
 }
+
+namespace {
+
+// The X server's RandR monitors, as the desktop's settings (and `xrandr --setmonitor`) define
+// them; GDK lists only those that are an output of their own, so a screen divided into
+// monitors would read as one.
+std::vector<Rect> randrMonitors(Display* display) {
+  std::vector<Rect> out;
+  int major = 0, minor = 0, events = 0, errors = 0;
+  if (!XRRQueryExtension(display, &events, &errors) || !XRRQueryVersion(display, &major, &minor) ||
+      major * 100 + minor < 105)
+    return out;
+  int n = 0;
+  XRRMonitorInfo* listed = XRRGetMonitors(display, DefaultRootWindow(display), True, &n);
+  for (int i = 0; listed && i < n; ++i) out.push_back({listed[i].x, listed[i].y, listed[i].width, listed[i].height});
+  if (listed) XRRFreeMonitors(listed);
+  return out;
+}
+
+// The part of the desktop the window manager leaves to windows (_NET_WORKAREA of the current
+// desktop); the whole screen when it says nothing.
+Rect workArea(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  Rect whole{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+  auto cardinals = [&](const char* name) {
+    std::vector<long> values;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, root, XInternAtom(display, name, False), 0, 1024, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32)
+      values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data) XFree(data);
+    return values;
+  };
+  const std::vector<long> desktop = cardinals("_NET_CURRENT_DESKTOP"), areas = cardinals("_NET_WORKAREA");
+  const size_t at = desktop.empty() ? 0 : size_t(desktop[0]) * 4;
+  if (areas.size() < at + 4) return whole;
+  return {int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3])};
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+  const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+  if (right <= x || bottom <= y) return a;  // the work area is elsewhere: the monitor is all there is
+  return {x, y, right - x, bottom - y};
+}
+
+}  // namespace
+
+std::vector<Monitor> monitors() {
+  std::vector<Monitor> out;
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return out;  // a compositor places windows itself
+  Display* x = gdk_x11_display_get_xdisplay(display);
+  const Rect work = workArea(x);
+  for (const Rect& area : randrMonitors(x)) out.push_back({area, intersection(area, work)});
+  if (!out.empty()) return out;
+  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    GdkRectangle area, available;
+    gdk_monitor_get_geometry(monitor, &area);
+    gdk_monitor_get_workarea(monitor, &available);
+    out.push_back(
+        {{area.x, area.y, area.width, area.height}, {available.x, available.y, available.width, available.height}});
+  }
+  return out;
+}
+
+bool pointerPosition(int& x, int& y) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || onWaylandDisplay(display)) return false;
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return false;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  return true;
+}
+
+bool visible() { return state.window && gtk_widget_get_visible(state.window); }
 
 void hideSplash() {
   onThread([] {
@@ -334,7 +425,7 @@ void runOnWindowThread(void (*fn)(void*), void* arg) {
   g_cond_clear(&call.ran);
 }
 
-bool onWayland() { return GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()); }
+bool onWayland() { return onWaylandDisplay(gdk_display_get_default()); }
 
 bool placesItself() { return !onWayland(); }
 

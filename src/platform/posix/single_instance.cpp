@@ -240,6 +240,7 @@ bool findRunning(const std::string& name, Request request) {
     return false;
   }
   if (access(lockPath(name).c_str(), F_OK) != 0) return false;  // no guard possible here: run
+  if (request == Request::StartHidden) return true;             // it runs: there already
   if (askOverBus(name, request)) return true;
   // The instance is not on this bus: its window, by the file it left. Only bringing it
   // forward is possible from here.

@@ -140,6 +140,19 @@ HICON programIcon(int size) {
   return icon ? static_cast<HICON>(icon) : LoadIcon(nullptr, IDI_APPLICATION);
 }
 
+// One monitor of EnumDisplayMonitors: its whole area and its work area, added to the list.
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoA(monitor, &info)) {
+    const RECT& a = info.rcMonitor;
+    const RECT& w = info.rcWork;
+    reinterpret_cast<std::vector<Monitor>*>(list)->push_back(
+        {{a.left, a.top, a.right - a.left, a.bottom - a.top}, {w.left, w.top, w.right - w.left, w.bottom - w.top}});
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 bool create(const Layout& l, const Handlers& handlers) {
@@ -159,8 +172,10 @@ bool create(const Layout& l, const Handlers& handlers) {
                                  l.window.width, l.window.height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!state.window) return false;
   makeSplash(l);
-  ShowWindow(state.window, SW_SHOW);
-  UpdateWindow(state.window);
+  if (!l.hidden) {
+    ShowWindow(state.window, SW_SHOW);
+    UpdateWindow(state.window);
+  }
   if (handlers.created) handlers.created();
   return true;
 }
@@ -219,6 +234,22 @@ void screenSize(int& width, int& height) {
   width = GetSystemMetrics(SM_CXSCREEN);
   height = GetSystemMetrics(SM_CYSCREEN);
 }
+
+std::vector<Monitor> monitors() {
+  std::vector<Monitor> out;
+  EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+bool pointerPosition(int& x, int& y) {
+  POINT p;
+  if (!GetCursorPos(&p)) return false;
+  x = p.x;
+  y = p.y;
+  return true;
+}
+
+bool visible() { return state.window && IsWindowVisible(state.window); }
 
 void hideSplash() {
   onThread([](LPARAM) { ShowWindow(state.splash, SW_HIDE); }, 0);

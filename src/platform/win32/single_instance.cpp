@@ -76,6 +76,7 @@ bool findRunning(const std::string& name, Request request) {
     if (!event) return false;
   }
   CloseHandle(event);
+  if (request == Request::StartHidden) return true;  // it runs: there already
   HWND window = recordedWindow(name);
   const bool inFront = window && IsWindowVisible(window) && !IsIconic(window) && GetForegroundWindow() == window;
   if (request == Request::Hide || (request == Request::Toggle && inFront)) {

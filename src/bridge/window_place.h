@@ -1,0 +1,29 @@
+// Where the main window opens when the hotkey or a later start shows it: on the monitor that
+// holds the mouse pointer, at its kept size, where the user last left it on that monitor (in
+// that layout of monitors), else centred there; always inside that monitor's work area. A
+// window already on the pointer's monitor stays where it is; one that leaves a monitor keeps
+// its place there for its return. Where the window system places
+// windows itself (a Wayland compositor) nothing is moved.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/main_window.h"
+
+// The monitor holding the point, else the one nearest to it; -1 when there are none.
+int monitorAt(const std::vector<mainwindow::Monitor>& monitors, int x, int y);
+
+// A window `width` x `height` on a monitor whose work area is `work`: at `kept` (its x and y)
+// when given, else centred; then moved, and shrunk where it is larger, to lie wholly inside.
+mainwindow::Rect placeOnMonitor(const mainwindow::Rect& work, int width, int height, const mainwindow::Rect* kept);
+
+// The name a place is kept under: the layout (every monitor's area) and which monitor of it.
+std::string placeKey(const std::vector<mainwindow::Monitor>& monitors, int index);
+
+// Before the window is shown for the user: onto the pointer's monitor, unless the setting
+// "atPointer" is "0".
+void placeAtPointer();
+
+// The setting: on unless the settings file says "atPointer":"0".
+bool placingAtPointer();
+bool setPlacingAtPointer(bool on);
