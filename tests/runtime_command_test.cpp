@@ -125,7 +125,7 @@ TEST(Runtime, RunItemAsAdministrator) {
   params.put("webpage", "0");
   params.put("mode", "runas");
   JsonMap reply;
-  ASSERT_TRUE(reply.parse(runtime("runItem", params)));
+  ASSERT_TRUE(reply.parse(command("Runtime", "runItem", params)));
   ItemLauncher::setShellStarter(nullptr);
 #ifdef _WIN32
   EXPECT_EQ(reply.get("data"), "cancelled");
