@@ -33,6 +33,12 @@ std::string expandVariables(const std::string& text) { return text; }
 int startProcess(const std::string&, const std::string&, const std::string&) { return 0; }
 bool shellOpen(const std::string&, const std::string&, const std::string&) { return false; }
 void showInFileManager(const std::string&) {}
+bool isProgram(const std::string&) { return false; }
+ShellOutcome shellExecute(const std::string&, const std::string&, const std::string&, const std::string&) {
+  return ShellOutcome::Failed;
+}
+bool canElevate() { return false; }
+std::string quoteArgument(const std::string& word) { return word; }
 }  // namespace launch
 
 namespace chooser {
