@@ -82,11 +82,8 @@ std::string commandLine(const JsonMap& p) {
 }
 
 const Command commands[] = {
-    {"chooseFiles", chooseFiles},
-    {"commandLine", commandLine},
-    {"listInstalled", listInstalled},
-    {"programIcon", programIcon},
-    {"importFile", importFile},
+    {"chooseFiles", chooseFiles}, {"commandLine", commandLine}, {"listInstalled", listInstalled},
+    {"programIcon", programIcon}, {"importFile", importFile},
 };
 
 }  // namespace
