@@ -146,7 +146,7 @@
   // The item's target and arguments as a command line would take them, to the clipboard.
   function copyCommand(item) {
     if (item.special) return;
-    var text = attempt('Runtime', 'commandLine', { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage });
+    var text = attempt('Programs', 'commandLine', { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage });
     if (typeof text !== 'string' || !text) return;
     if (ui.copyText(text)) toast('已复制 ' + text, true);
     else toast('无法复制到剪贴板');
@@ -180,10 +180,10 @@
   // drop is and joins the selected category, one after the other (they share the staged icon).
   function addPrograms() {
     if (!state.current) { toast('请先新建一个分类'); return; }
-    var chosen = attempt('Runtime', 'chooseFiles');
+    var chosen = attempt('Programs', 'chooseFiles');
     var paths = (chosen && chosen.paths) || [];
     paths.forEach(function (path) {
-      var description = attempt('Runtime', 'importFile', { path: path });
+      var description = attempt('Programs', 'importFile', { path: path });
       if (!description || !description.name) { toast('无法添加：' + path); return; }
       addItem({ name: description.name, webpage: '0', param: description.param, exec: description.exec,
                 route: description.route }, '无法添加“' + description.name + '”');
@@ -280,7 +280,7 @@
   // The hotkey that shows and hides the window; the native side refuses what it cannot hold.
   function editSettings() {
     var pinyin = ui.pinyinInput();
-    var settings = attempt('Runtime', 'getSettings');
+    var settings = attempt('Settings', 'getSettings');
     if (settings === undefined) return;
     settings = settings || {};
     var note = { taken: '当前快捷键已被其他程序占用。', refused: '桌面没有允许当前快捷键。',
@@ -319,14 +319,16 @@
                         atPointer: v.atPointer === '1' ? '1' : '0' };
         // The start with the system is the system's: only a change is written (or taken away).
         if ((v.autostart === '1') !== (settings.autostart === '1')) changes.autostart = v.autostart === '1' ? '1' : '0';
-        var answer = attempt('Runtime', 'setSettings', changes);
+        var answer = attempt('Settings', 'setSettings', changes);
         if (answer === undefined) return false;
         answer = answer || {};
         if (answer.result !== 'ok') { toast(answer.msg || '无法保存设置'); return false; }
         toast(answer.hotkey === settings.hotkey ? '设置已保存' : '快捷键已改为 ' + answer.hotkey, true);
         nameHotkey({ hotkey: answer.hotkey, state: 'on' });
       }, false, note, [{ label: '导入已安装的程序…', run: function () { ui.openImport(); } },
-                       { label: '添加常用搜索引擎（输入关键词和空格即可搜索）', run: addSearchEngines }]);
+                       { label: '添加常用搜索引擎（输入关键词和空格即可搜索）', run: addSearchEngines },
+                       { label: '导出备份…', run: function () { ui.exportBackup(); } },
+                       { label: '导入备份…', run: function () { ui.importBackup(); } }]);
   }
 
   // The common search engines, in a category of their own, when the user asks for them: each
@@ -360,8 +362,10 @@
       : settings && settings.toggle ? '隐藏到后台（运行 ' + settings.toggle + ' 再次显示）' : '隐藏到后台（没有可用的全局快捷键）';
   }
 
-  // A dropped file arrives as an item description; it joins the selected category.
+  // A dropped file arrives as an item description; it joins the selected category. A dropped
+  // backup file arrives as its path, and is offered for import.
   window.vantrellDrop = function (description) {
+    if (description && description.backup) { ui.setDropTarget(null); ui.markDropTarget(); ui.importBackup(description.backup); return; }
     var name = description.name, menu = ui.dropTarget();
     ui.setDropTarget(null);
     ui.markDropTarget();

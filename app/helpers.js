@@ -92,7 +92,7 @@
   // a tool named after what it does (UninstallTool.exe).
   var UNINSTALLER_FILE = /^unins(?:t(?:all(?:er)?)?)?(?:\d|[\s._-]|x64|x86)*\.exe$/i;
 
-  // Whether an installed program (as Runtime listInstalled gives it: name, target, arguments)
+  // Whether an installed program (as Programs listInstalled gives it: name, target, arguments)
   // is an uninstaller, help, a read-me or a web link rather than a program a user starts. Such
   // entries go with most programs' Start Menu folders; the import lists them apart, unchosen.
   function isAccessoryEntry(program) {

@@ -1,8 +1,8 @@
-// Importing the programs installed on the desktop: a dialog lists them (Runtime listInstalled)
+// Importing the programs installed on the desktop: a dialog lists them (Programs listInstalled)
 // grouped by the desktop's own categories, with their icons, names and targets, each program
 // once; uninstallers, help and web links are listed apart at the end, not chosen at first;
 // those stored already are marked and cannot be chosen. The chosen ones go into one category,
-// each as a drop would bring it (Runtime importFile, then DB addItem), in batches of a few
+// each as a drop would bring it (Programs importFile, then DB addItem), in batches of a few
 // milliseconds per turn of the page's event loop: between them the window paints the progress
 // and answers the user, so no click waits longer than about a frame, and a stop keeps what
 // came in so far. What could not be imported is listed with the reason.
@@ -44,7 +44,7 @@
     if (running) return;
     var names = ui.menuNames();
     if (!names.length) { ui.toast('请先新建一个分类'); return; }
-    var listed = ui.attempt('Runtime', 'listInstalled', null, '无法列出已安装的程序：');
+    var listed = ui.attempt('Programs', 'listInstalled', null, '无法列出已安装的程序：');
     if (listed === undefined) return;
     var found = ui.uniquePrograms((listed && listed.programs) || []);
     found.forEach(function (p) { p.accessory = ui.isAccessoryEntry(p); });
@@ -113,7 +113,7 @@
     var began = Date.now();
     while (iconQueue.length && Date.now() - began < TURN_MS) {
       var next = iconQueue.shift(), hex;
-      try { hex = ui.call('Runtime', 'programIcon', { path: next.path }); } catch (e) { hex = ''; }
+      try { hex = ui.call('Programs', 'programIcon', { path: next.path }); } catch (e) { hex = ''; }
       if (typeof hex === 'string' && hex.length && /^[0-9a-f]+$/.test(hex)) {
         var bytes = '';
         for (var i = 0; i < hex.length; i += 2) bytes += String.fromCharCode(parseInt(hex.substr(i, 2), 16));
@@ -183,7 +183,7 @@
   function importOne(p, r) {
     var description;
     try {
-      description = ui.call('Runtime', 'importFile', { path: p.path, name: p.name });
+      description = ui.call('Programs', 'importFile', { path: p.path, name: p.name });
     } catch (e) {
       return String(e.message || e);
     }

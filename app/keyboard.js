@@ -190,9 +190,9 @@
   // for the first reading only.
   function tellHotkeyProblem() {
     try {
-      var settings = call('Runtime', 'getSettings');
+      var settings = call('Settings', 'getSettings');
       if (settings && settings.notice) ui.toast(settings.notice);
-      if (settings && settings.storeNotice) ui.dialog('数据文件已损坏', [], '知道了', function () {}, false, settings.storeNotice);
+      if (settings && settings.storeNotice) ui.tellDamagedStore(settings.storeNotice);
       ui.nameHotkey(settings);
       ui.setCanRunAs(!!settings && settings.runAs === '1');
     } catch (e) { /* an older native side without settings: nothing to tell */ }

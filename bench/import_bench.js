@@ -6,7 +6,7 @@
   var ui = window.ui, $ = ui.$;
   var nothing = JSON.stringify({ className: 'Nothing', fnName: 'nothing' });
   var t0 = performance.now();
-  ui.call('Runtime', 'listInstalled');
+  ui.call('Programs', 'listInstalled');
   var list = performance.now() - t0;
   t0 = performance.now();
   ui.openImport();

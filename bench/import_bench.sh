@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Importing the installed programs through the shipped page on the WebKitGTK host: a desktop
 # of COUNT programs (200 unless IMPORT_BENCH_COUNT says otherwise; desktop entries with theme
-# icons, picture-file icons and none), listed (Runtime listInstalled as the dialog calls it),
+# icons, picture-file icons and none), listed (Programs listInstalled as the dialog calls it),
 # the dialog opened, its icons loaded, and all of them imported. Meanwhile a probe asks the window every 5 ms
 # for a do-nothing $call, as a click would: how long each waited for its answer (its timer's
 # lateness, which is the import's turn it waited behind, plus the call) is reported as median,

@@ -4,9 +4,11 @@
 // and put back as the template made it after every input that changed it, so each input
 // meets the same store and a finding replays alone.
 //
-// Starting programs, showing files, HTTP transfers, the file chooser and icon extraction are
+// Starting programs, showing files, HTTP transfers, the file choosers and icon extraction are
 // inert here (defined below, in place of the platform's), so that no fuzzed request reaches
-// anything outside this process or waits for a person.
+// anything outside this process or waits for a person. Backup requests are not dispatched: their
+// paths name any file on the machine (an export writes there); the backup target fuzzes the
+// backup files themselves, in a folder of its own.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 
 #include "bridge/dispatch.h"
 #include "common/globals.h"
+#include "common/json_map.h"
 #include "platform/file_chooser.h"
 #include "platform/http.h"
 #include "platform/icons.h"
@@ -30,10 +33,20 @@ std::string expandVariables(const std::string& text) { return text; }
 int startProcess(const std::string&, const std::string&, const std::string&) { return 0; }
 bool shellOpen(const std::string&, const std::string&, const std::string&) { return false; }
 void showInFileManager(const std::string&) {}
+bool isProgram(const std::string&) { return false; }
+ShellOutcome shellExecute(const std::string&, const std::string&, const std::string&, const std::string&) {
+  return ShellOutcome::Failed;
+}
+bool canElevate() { return false; }
+std::string quoteArgument(const std::string& word) { return word; }
 }  // namespace launch
 
 namespace chooser {
 std::vector<std::string> chooseFiles(const std::string&) { return {}; }
+std::string chooseFile(const std::string&, const std::string&, const std::string&) { return {}; }
+std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, const std::string&) {
+  return {};
+}
 }  // namespace chooser
 
 namespace icons {
@@ -95,8 +108,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+namespace {
+
+// Whether the dispatcher would take the request for the Backup class, read as it reads it. Only
+// a text with a "B", or one written as an escape, can name it: the others are not read twice.
+bool namesBackup(const std::string& text) {
+  if (text.find('B') == std::string::npos && text.find("0042") == std::string::npos) return false;
+  JsonMap request;
+  request.parse(text);
+  return request.get("className") == "Backup";
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  dispatchRequest(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string request(reinterpret_cast<const char*>(data), size);
+  if (namesBackup(request)) return 0;
+  dispatchRequest(request);
   putStoreBack();
   return 0;
 }

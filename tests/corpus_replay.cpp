@@ -43,6 +43,10 @@ std::string quoteArgument(const std::string& word) { return word; }
 
 namespace chooser {
 std::vector<std::string> chooseFiles(const std::string&) { return {}; }
+std::string chooseFile(const std::string&, const std::string&, const std::string&) { return {}; }
+std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, const std::string&) {
+  return {};
+}
 }  // namespace chooser
 
 namespace httpio {

@@ -13,11 +13,11 @@ dir="$work/program"
 cp -r "$stage" "$dir"
 rm -rf "$dir/Bin"  # a fresh install
 
-call() {  # fnName, param: a step calling a Runtime command
+call() {  # fnName, param: a step calling a Settings command
   if [ -n "$2" ]; then
-    printf 'call {"className":"Runtime","fnName":"%s","param":"%s"}\n' "$1" "$(printf '%s' "$2" | sed 's/"/\\"/g')"
+    printf 'call {"className":"Settings","fnName":"%s","param":"%s"}\n' "$1" "$(printf '%s' "$2" | sed 's/"/\\"/g')"
   else
-    printf 'call {"className":"Runtime","fnName":"%s"}\n' "$1"
+    printf 'call {"className":"Settings","fnName":"%s"}\n' "$1"
   fi
 }
 {

@@ -1,5 +1,5 @@
 // The hotkey's text and its settings: key combinations as people write them (a table of
-// texts, each read and written back), and Runtime getSettings / setSettings through the
+// texts, each read and written back), and Settings getSettings / setSettings through the
 // dispatcher with the settings file of a fresh program folder. No hotkey is installed here
 // (that needs the program's window; see hotkey_test.sh): settings are only stored.
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ protected:
   static JsonMap runtime(const std::string& fn, const std::string& hotkey = "") {
     JsonMap params;
     if (!hotkey.empty()) params.put("hotkey", hotkey);
-    const std::string reply = dispatchRequest("{\"className\":\"Runtime\",\"fnName\":\"" + fn + "\",\"param\":\"" +
+    const std::string reply = dispatchRequest("{\"className\":\"Settings\",\"fnName\":\"" + fn + "\",\"param\":\"" +
                                               escapeUnicode(params.stringify()) + "\"}");
     // {"data":{...},"code":...}: the data is an object.
     const std::string head = "{\"data\":", tail = ",\"code\":\"\\u0030\",\"msg\":\"\\u6210\\u529F\"}";
@@ -167,7 +167,7 @@ TEST_F(Settings, TheOtherSettings) {
 #endif
   const auto call = [](const std::string& fn, const JsonMap& params) {
     JsonMap data;
-    const std::string reply = dispatchRequest("{\"className\":\"Runtime\",\"fnName\":\"" + fn + "\",\"param\":\"" +
+    const std::string reply = dispatchRequest("{\"className\":\"Settings\",\"fnName\":\"" + fn + "\",\"param\":\"" +
                                               escapeUnicode(params.stringify()) + "\"}");
     EXPECT_TRUE(data.parse(reply.substr(8, reply.find(",\"code\":") - 8))) << reply;
     return data;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The installed programs on linux, as Runtime listInstalled answers them through vantrell-call:
+# The installed programs on linux, as Programs listInstalled answers them through vantrell-call:
 # the desktop entries of a test desktop (desktop_entries.sh). Exactly the programs a user of
 # this desktop would see are listed, with their Chinese names, groups, targets and arguments;
 # one whose target and arguments are stored already is marked.
@@ -16,7 +16,7 @@ add='{"className":"DB","fnName":"addItem","param":"{\"name\":\"Tools\",\"webpage
 "$call" --dir "$work/store" "$add" >/dev/null
 
 listed=$(env XDG_DATA_HOME="$work/home" XDG_DATA_DIRS="$work/one:$work/two" XDG_CURRENT_DESKTOP=GNOME LANG=en_US.UTF-8 \
-  "$call" --dir "$work/store" '{"className":"Runtime","fnName":"listInstalled"}' | python3 -c '
+  "$call" --dir "$work/store" '{"className":"Programs","fnName":"listInstalled"}' | python3 -c '
 import json, sys
 reply = json.load(sys.stdin)["data"]
 print(reply["count"])

@@ -3,7 +3,7 @@
 # vantrell-call under Wine: shortcuts written by the shell's link object into the Start Menu's
 # Programs folders of the prefix (the user's and all users', one in a group folder, names with
 # double-byte characters whose second byte is "\"), and one shortcut that is not a shortcut.
-# Each listed program is imported (Runtime importFile, then DB addItem into one category): the
+# Each listed program is imported (Programs importFile, then DB addItem into one category): the
 # items carry their targets, arguments and 48 x 48 icons, the broken one is skipped with the
 # reason, and a second listing marks every imported program as stored.
 # Usage: installed_windows_test.sh WORKDIR EMULATOR MAKE_LINK VANTRELL_CALL
@@ -27,7 +27,7 @@ mkdir -p "$(unix "$user")/Vantrell 测试/工具" "$(unix "$common")/Vantrell �
   'C:\windows\notepad.exe' 0
 printf 'not a shortcut' > "$(unix "$common")/坏的快捷方式.lnk"
 
-list() { "$emulator" "$call" --dir "$work/store" '{"className":"Runtime","fnName":"listInstalled"}' | tr -d '\r'; }
+list() { "$emulator" "$call" --dir "$work/store" '{"className":"Programs","fnName":"listInstalled"}' | tr -d '\r'; }
 # Ours of the listed programs, one line each: name|group|target|arguments|stored.
 ours() {
   python3 -c '
@@ -56,7 +56,7 @@ icon = 1
 for p in json.load(open(listed, encoding="utf-8"))["data"]["programs"]:
     if p["group"] != "Vantrell 测试" and p["name"] != "坏的快捷方式":
         continue
-    d = call("Runtime", "importFile", {"path": p["path"], "name": p["name"]})
+    d = call("Programs", "importFile", {"path": p["path"], "name": p["name"]})
     if not isinstance(d, dict):
         print(p["name"] + " " + d.split(" ")[0])
         continue

@@ -1,7 +1,8 @@
 // A stand-in desktop portal on the session bus that answers every file chooser: it owns
-// org.freedesktop.portal.Desktop, and each FileChooser OpenFile call is answered, through the
-// portal's request object, with the files named on the command line. It writes each call's
-// title, one a line, to the file named first. With --shortcuts MODE it also offers global
+// org.freedesktop.portal.Desktop, and each FileChooser OpenFile or SaveFile call is answered,
+// through the portal's request object, with the files named on the command line. It writes each
+// call's title, one a line, to the file named first (a SaveFile's with the name it suggested,
+// as "TITLE: NAME"). With --shortcuts MODE it also offers global
 // shortcuts: CreateSession, then BindShortcuts granted (MODE "grant") or refused ("refuse"),
 // each binding written to the log as "bind ID TRIGGER"; a call of the stub's own Press
 // method, from the test, sends Activated for the last bound shortcut. Runs until killed.
@@ -21,6 +22,9 @@ std::vector<std::string> answer;  // file:// addresses
 const char* introspection =
     "<node><interface name='org.freedesktop.portal.FileChooser'>"
     "<method name='OpenFile'><arg type='s' name='parent_window' direction='in'/>"
+    "<arg type='s' name='title' direction='in'/><arg type='a{sv}' name='options' direction='in'/>"
+    "<arg type='o' name='handle' direction='out'/></method>"
+    "<method name='SaveFile'><arg type='s' name='parent_window' direction='in'/>"
     "<arg type='s' name='title' direction='in'/><arg type='a{sv}' name='options' direction='in'/>"
     "<arg type='o' name='handle' direction='out'/></method>"
     "<property name='version' type='u' access='read'/>"
@@ -86,14 +90,18 @@ gboolean respond(gpointer data) {
 
 void onCall(GDBusConnection* bus, const gchar* sender, const gchar*, const gchar*, const gchar* method,
             GVariant* parameters, GDBusMethodInvocation* invocation, gpointer) {
-  if (g_strcmp0(method, "OpenFile") != 0) {
+  if (g_strcmp0(method, "OpenFile") != 0 && g_strcmp0(method, "SaveFile") != 0) {
     g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod", method);
     return;
   }
   const gchar *parent = nullptr, *title = nullptr;
   g_autoptr(GVariant) options = nullptr;
   g_variant_get(parameters, "(&s&s@a{sv})", &parent, &title, &options);
-  log(title);
+  const gchar* suggested = nullptr;
+  if (g_strcmp0(method, "SaveFile") == 0 && g_variant_lookup(options, "current_name", "&s", &suggested))
+    log(std::string(title) + ": " + suggested);
+  else
+    log(title);
   auto* pending = new Pending{bus, sender, requestPath(sender, options)};
   g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", pending->path.c_str()));
   g_timeout_add(100, respond, pending);

@@ -1,7 +1,7 @@
-// The Runtime commands through the dispatcher: a real program started through a page call
-// (the staged vantrell-call, which leaves a store file behind), a file imported as an item
-// description or refused with the reason, a listed program's icon, and the commands that
-// only answer.
+// The Runtime and Programs commands through the dispatcher: a real program started through a
+// page call (the staged vantrell-call, which leaves a store file behind), a file imported as an
+// item description or refused with the reason, a listed program's icon, and the commands that
+// only answer. Runtime holds its two commands alone: the others answer "ok" there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,8 +25,8 @@ static void pause50ms() { usleep(50000); }
 
 namespace {
 
-std::string runtime(const std::string& fn, const JsonMap& params) {
-  return dispatchRequest("{\"className\":\"Runtime\",\"fnName\":\"" + fn + "\",\"param\":\"" +
+std::string command(const std::string& className, const std::string& fn, const JsonMap& params) {
+  return dispatchRequest("{\"className\":\"" + className + "\",\"fnName\":\"" + fn + "\",\"param\":\"" +
                          escapeUnicode(params.stringify()) + "\"}");
 }
 
@@ -50,7 +50,7 @@ TEST(Runtime, RunItemStartsTheProgramWithItsArguments) {
   params.put("param", "--dir " + dir.string() + " x");
   params.put("webpage", "0");
   TraceRecorder trace;
-  EXPECT_EQ(runtime("runItem", params), okReply);
+  EXPECT_EQ(command("Runtime", "runItem", params), okReply);
   trace.stop();
   const std::vector<std::string>& infos = trace.infos;
   ASSERT_FALSE(infos.empty());
@@ -74,7 +74,7 @@ TEST(Runtime, RunItemStartsTheProgramInItsOwnFolder) {
   params.put("exec", fs::exists(dir / "vantrell-call.exe") ? "vantrell-call.exe" : "vantrell-call");
   params.put("param", "--dir . x");
   params.put("webpage", "0");
-  EXPECT_EQ(runtime("runItem", params), okReply);
+  EXPECT_EQ(command("Runtime", "runItem", params), okReply);
   const fs::path store = dir / "Bin" / "Data.db";
   for (int i = 0; i < 200 && !fs::exists(store); ++i) pause50ms();
   EXPECT_TRUE(fs::exists(store));
@@ -102,7 +102,7 @@ TEST(Runtime, RunItemThatStartsNothingSaysWhy) {
     params.put("param", c.param);
     params.put("webpage", "0");
     JsonMap reply;
-    ASSERT_TRUE(reply.parse(runtime("runItem", params))) << c.exec;
+    ASSERT_TRUE(reply.parse(command("Runtime", "runItem", params))) << c.exec;
     EXPECT_EQ(reply.get("data"), c.data) << c.exec;
   }
 }
@@ -125,7 +125,7 @@ TEST(Runtime, RunItemAsAdministrator) {
   params.put("webpage", "0");
   params.put("mode", "runas");
   JsonMap reply;
-  ASSERT_TRUE(reply.parse(runtime("runItem", params)));
+  ASSERT_TRUE(reply.parse(command("Runtime", "runItem", params)));
   ItemLauncher::setShellStarter(nullptr);
 #ifdef _WIN32
   EXPECT_EQ(reply.get("data"), "cancelled");
@@ -151,13 +151,15 @@ TEST(Runtime, CommandLineOfAnItem) {
   params.put("param", "-n 1");
   params.put("webpage", "0");
   JsonMap reply;
-  ASSERT_TRUE(reply.parse(runtime("commandLine", params)));
+  ASSERT_TRUE(reply.parse(command("Programs", "commandLine", params)));
   EXPECT_EQ(reply.get("data"), expected);
 }
 
 TEST(Runtime, OtherCommandsAnswerOk) {
-  EXPECT_EQ(runtime("findFile", JsonMap()), okReply);  // no such item: nothing to show
-  EXPECT_EQ(runtime("noSuchCommand", JsonMap()), okReply);
+  EXPECT_EQ(command("Runtime", "findFile", JsonMap()), okReply);  // no such item: nothing to show
+  EXPECT_EQ(command("Runtime", "noSuchCommand", JsonMap()), okReply);
+  for (const char* moved : {"getSettings", "listInstalled", "importFile", "chooseFiles"})
+    EXPECT_EQ(command("Runtime", moved, JsonMap()), okReply) << moved;
 }
 
 namespace {
@@ -174,7 +176,7 @@ protected:
 
   // The reply's data: an object's JSON text or a string's text.
   static std::string data(const std::string& fn, const JsonMap& params) {
-    const std::string reply = runtime(fn, params), head = "{\"data\":", tail = ",\"code\":";
+    const std::string reply = command("Programs", fn, params), head = "{\"data\":", tail = ",\"code\":";
     if (reply.compare(0, head.size() + 1, head + "{") == 0)
       return reply.substr(head.size(), reply.rfind(tail) - head.size());
     JsonMap parsed;

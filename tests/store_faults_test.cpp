@@ -15,6 +15,7 @@
 #include "common/json_map.h"
 #include "platform/dynlib.h"
 #include "sqlite/sqlite_stmt.h"
+#include "store/backup.h"
 #include "store/item_store.h"
 #include "test_support.h"
 
@@ -266,6 +267,85 @@ TEST_F(StoreFaults, EveryChangeIsWholeOrNotAtAllAndNeverAFalseSuccess) {
           EXPECT_EQ(answer, "ok") << where;
           break;
         }
+      }
+    }
+  }
+}
+
+// Export and import under the same faults: an export answers "ok" only with the whole backup in
+// place (and leaves nothing where it fails); an import answers its counts only with the store
+// holding the backup's rows, and otherwise leaves the store as it was.
+TEST_F(StoreFaults, BackupExportAndImportAreWholeOrNothingAndNeverAFalseSuccess) {
+  const Fault faults[] = {Fault::Read, Fault::Write, Fault::Sync, Fault::DiskFull, Fault::TornWrite};
+  auto backupCall = [](const char* fn, const JsonMap& p) {
+    const std::string reply = dispatchRequest("{\"className\":\"Backup\",\"fnName\":\"" + std::string(fn) +
+                                              "\",\"param\":\"" + escapeUnicode(p.stringify()) + "\"}");
+    return reply.compare(0, 9, "{\"data\":{") == 0 ? std::string("counts") : [&] {
+      JsonMap parsed;
+      parsed.parse(reply);
+      return parsed.get("data");
+    }();
+  };
+  freshStore();
+  const std::string exported = state();
+  const std::string path = std::filesystem::path(runDirectory).parent_path().string() + "/faults.vantrell-backup";
+  std::filesystem::remove(path);
+  ASSERT_EQ(backupCall("export", params({{"path", path}})), "ok");
+  // The store to import into: the template's categories and one item of its own.
+  auto otherStore = [] {
+    itemStore.close();
+    setRunDirectory(freshTestDir("faults-import"));
+    std::filesystem::create_directories(iconsDirectory);
+    itemStore = ItemStore(runDirectory);
+    ASSERT_TRUE(itemStore.connect());
+    ASSERT_TRUE(itemStore.insertItem("另一个", "假", "", "o.exe", "C:\\O\\", "本地游戏", "1"));
+  };
+  otherStore();
+  const std::string before = state();
+  ASSERT_EQ(backupCall("import", params({{"path", path}, {"mode", "replace"}})), "counts");
+  const std::string after = state();
+  ASSERT_EQ(after, exported);
+
+  for (Fault fault : faults) {
+    for (int n = 1;; ++n) {
+      ASSERT_LT(n, 5000) << "the export never ran without a fault";
+      freshStore();
+      const std::string target = runDirectory + "/out.vantrell-backup";
+      armed = {true, fault, n, false};
+      const std::string answer = backupCall("export", params({{"path", target}}));
+      const bool fired = armed.fired;
+      armed.on = false;
+      const std::string where = "export, fault " + std::to_string(int(fault)) + " at " + std::to_string(n);
+      backup::Summary summary;
+      if (answer == "ok") {
+        EXPECT_EQ(backup::read(target, summary), "") << where;
+        EXPECT_EQ(summary.items, 2) << where;
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(target)) << where << ": " << answer;
+      }
+      EXPECT_FALSE(std::filesystem::exists(target + ".part")) << where;
+      if (!fired) {
+        EXPECT_EQ(answer, "ok") << where;
+        break;
+      }
+    }
+    for (int n = 1;; ++n) {
+      ASSERT_LT(n, 5000) << "the import never ran without a fault";
+      otherStore();
+      armed = {true, fault, n, false};
+      const std::string answer = backupCall("import", params({{"path", path}, {"mode", "replace"}}));
+      const bool fired = armed.fired;
+      armed.on = false;
+      itemStore.close();
+      ASSERT_TRUE(itemStore.connect());
+      const std::string now = state();
+      const std::string where = "import, fault " + std::to_string(int(fault)) + " at " + std::to_string(n);
+      EXPECT_EQ(itemStore.takeNotice(), "") << where;
+      EXPECT_EQ(integrity(), "ok") << where;
+      EXPECT_EQ(now, answer == "counts" ? after : before) << where << ": " << answer;
+      if (!fired) {
+        EXPECT_EQ(answer, "counts") << where;
+        break;
       }
     }
   }

@@ -40,7 +40,7 @@ case_() {  # name, damage, expected "categories items"
   eval "$2"
   cp "$f" "$work/$name.damaged"
   local notice
-  notice=$(data "$dir" Runtime getSettings 'd.get("storeNotice", "")')
+  notice=$(data "$dir" Settings getSettings 'd.get("storeNotice", "")')
   kept=$(find "$dir/Bin" -name 'Data.db.damaged-*' | head -n 1)
   check "$name: the damaged file is kept as it was" "kept" "$(cmp -s "$kept" "$work/$name.damaged" && echo kept)"
   check "$name: the fresh store is sound" "ok" "$(sqlite3 "$f" 'pragma integrity_check')"
@@ -53,7 +53,7 @@ case_() {  # name, damage, expected "categories items"
   check "$name: only rows of the damaged store" "" \
     "$(rows "$f" | grep '^item' | LC_ALL=C comm -23 - <(grep '^item' "$work/good.rows"))"
   check "$name: the next start finds nothing to heal" "|1" \
-    "$(data "$dir" Runtime getSettings 'd.get("storeNotice", "")')|$(find "$dir/Bin" -name 'Data.db.damaged-*' | wc -l)"
+    "$(data "$dir" Settings getSettings 'd.get("storeNotice", "")')|$(find "$dir/Bin" -name 'Data.db.damaged-*' | wc -l)"
 }
 
 case_ garbage "head -c $size /dev/urandom > \"\$f\"" "4 0"
@@ -71,5 +71,5 @@ case_ wiped-page "dd if=/dev/zero of=\"\$f\" bs=4096 seek=$((pages - 2)) count=1
 
 # The template's categories are restored when none could be read; a sound store is left alone.
 check "a sound store is not touched" "|0" \
-  "$(data "$work/good" Runtime getSettings 'd.get("storeNotice", "")')|$(find "$work/good/Bin" -name 'Data.db.damaged-*' | wc -l)"
+  "$(data "$work/good" Settings getSettings 'd.get("storeNotice", "")')|$(find "$work/good/Bin" -name 'Data.db.damaged-*' | wc -l)"
 exit $fail

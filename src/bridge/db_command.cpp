@@ -1,10 +1,9 @@
-// DB commands. The two lists are written by list_reply; the other commands change the store,
-// addExecNum counting one start of an item made from the page, and answer "ok" only when the
-// change reached the store.
-// Icon numbers come from the page: only decimal numbers ever name an icon file, so that no
-// value can lead a rename or a delete out of the icons folder.
+// DB commands (see db_command.h). The two lists are written by list_reply; a change of several
+// writes is made whole or not at all, and icon files go only with their rows.
 #include "bridge/db_command.h"
 
+#include "bridge/backup_command.h"
+#include "bridge/command_table.h"
 #include "bridge/list_reply.h"
 #include "common/globals.h"
 #include "common/paths.h"
@@ -35,13 +34,13 @@ void deleteIconFiles(const std::string& list) {
   if (start < list.size()) deleteIconFile(list.substr(start));
 }
 
-std::string menuList() {
+std::string menuList(const JsonMap&) {
   std::vector<std::string> names;
   itemStore.loadMenuNames(names);
   return menuListReply(names);
 }
 
-std::string itemList() {
+std::string itemList(const JsonMap&) {
   std::vector<ItemRecord> records;
   itemStore.loadItems(records);
   return itemListReply(records);
@@ -68,6 +67,73 @@ std::string addExecNum(const JsonMap& p) {
   return "error";
 }
 
+// A change that did not reach the store answers "error", which the page tells the user.
+std::string written(const char* fn, bool ok, const JsonMap& p) {
+  if (ok) return "ok";
+  traceError(std::string("[Native] DB::") + fn + " 写入失败/" + p.stringify());
+  return "error";
+}
+
+std::string addMenu(const JsonMap& p) {
+  return written("addMenu", itemStore.insertMenu(p.get("ID"), p.get("className")), p);
+}
+
+std::string renameMenu(const JsonMap& p) {
+  const bool ok = itemStore.atomically([&] {
+    return itemStore.renameMenuRow(p.get("className"), p.get("newName")) &&
+           itemStore.moveItemsToMenu(p.get("className"), p.get("newName"));
+  });
+  return written("renameMenu", ok, p);
+}
+
+std::string modifyMenuID(const JsonMap& p) {
+  return written("modifyMenuID", itemStore.setMenuId(p.get("className"), p.get("ID")), p);
+}
+
+std::string removeMenu(const JsonMap& p) {
+  // A category with items goes with them: a backup first, which the user may restore.
+  if (itemStore.countItemsOfMenu(p.get("className")) > 0) backupBeforeChange("remove-category");
+  const bool ok = itemStore.atomically([&] {
+    return itemStore.forgetItemsOfMenu(p.get("className")) && itemStore.deleteItemsOfMenu(p.get("className")) &&
+           itemStore.deleteMenuRow(p.get("className"));
+  });
+  if (ok) deleteIconFiles(p.get("delIconStr"));
+  return written("removeMenu", ok, p);
+}
+
+std::string modifyItem(const JsonMap& p) {
+  const bool ok = itemStore.atomically([&] {
+    return itemStore.setItemField(p.get("oldName"), "name", p.get("name")) &&
+           itemStore.renameInFind(p.get("oldName"), p.get("name")) &&
+           itemStore.setItemField(p.get("name"), "route", p.get("route")) &&
+           itemStore.setItemField(p.get("name"), "exec", p.get("exec")) &&
+           itemStore.setItemField(p.get("name"), "param", p.get("param"));
+  });
+  return written("modifyItem", ok, p);
+}
+
+std::string modifyItemMenu(const JsonMap& p) {
+  return written("modifyItemMenu", itemStore.setItemField(p.get("name"), "className", p.get("className")), p);
+}
+
+std::string removeItem(const JsonMap& p) {
+  const bool ok =
+      itemStore.atomically([&] { return itemStore.forgetItem(p.get("name")) && itemStore.deleteItem(p.get("name")); });
+  if (ok) deleteIconFile(p.get("icon"));
+  return written("removeItem", ok, p);
+}
+
+const Command lists[] = {
+    {"getMenuList", menuList},
+    {"getItemList", itemList},
+};
+
+const Command changes[] = {
+    {"addItem", addItem},       {"addExecNum", addExecNum},         {"addMenu", addMenu},
+    {"renameMenu", renameMenu}, {"modifyMenuID", modifyMenuID},     {"removeMenu", removeMenu},
+    {"modifyItem", modifyItem}, {"modifyItemMenu", modifyItemMenu}, {"removeItem", removeItem},
+};
+
 }  // namespace
 
 bool isValidFilePath(const std::string& path) {
@@ -78,46 +144,9 @@ bool isValidFilePath(const std::string& path) {
 
 std::string dbCommand(const std::string& fn, const JsonMap& p) {
   traceInfo("[Native] DB::" + fn);
-  if (fn == "getMenuList") return menuList();
-  if (fn == "getItemList") return itemList();
-  if (fn == "addItem") return addItem(p);
-  if (fn == "addExecNum") return addExecNum(p);
-  // A change that did not reach the store answers "error", which the page tells the user; one
-  // of several writes is made whole or not at all, and icon files go only with their rows.
-  bool ok = true;
-  if (fn == "addMenu") {
-    ok = itemStore.insertMenu(p.get("ID"), p.get("className"));
-  } else if (fn == "renameMenu") {
-    ok = itemStore.atomically([&] {
-      return itemStore.renameMenuRow(p.get("className"), p.get("newName")) &&
-             itemStore.moveItemsToMenu(p.get("className"), p.get("newName"));
-    });
-  } else if (fn == "modifyMenuID") {
-    ok = itemStore.setMenuId(p.get("className"), p.get("ID"));
-  } else if (fn == "removeMenu") {
-    ok = itemStore.atomically([&] {
-      return itemStore.forgetItemsOfMenu(p.get("className")) && itemStore.deleteItemsOfMenu(p.get("className")) &&
-             itemStore.deleteMenuRow(p.get("className"));
-    });
-    if (ok) deleteIconFiles(p.get("delIconStr"));
-  } else if (fn == "modifyItem") {
-    ok = itemStore.atomically([&] {
-      return itemStore.setItemField(p.get("oldName"), "name", p.get("name")) &&
-             itemStore.renameInFind(p.get("oldName"), p.get("name")) &&
-             itemStore.setItemField(p.get("name"), "route", p.get("route")) &&
-             itemStore.setItemField(p.get("name"), "exec", p.get("exec")) &&
-             itemStore.setItemField(p.get("name"), "param", p.get("param"));
-    });
-  } else if (fn == "modifyItemMenu") {
-    ok = itemStore.setItemField(p.get("name"), "className", p.get("className"));
-  } else if (fn == "removeItem") {
-    ok = itemStore.atomically(
-        [&] { return itemStore.forgetItem(p.get("name")) && itemStore.deleteItem(p.get("name")); });
-    if (ok) deleteIconFile(p.get("icon"));
-  } else {
-    traceError("[Native] Undefined DB::" + fn);
-  }
-  if (ok) return "ok";
-  traceError("[Native] DB::" + fn + " 写入失败/" + p.stringify());
-  return "error";
+  for (const Command& c : lists)
+    if (fn == c.name) return c.handler(p);
+  // The first change of a day finds the day's backup made, of the store as it was.
+  keepDailyBackup();
+  return runCommand("DB", changes, fn, p, "ok");
 }

@@ -4,12 +4,15 @@
 // handler is not in the table answers empty data like an unknown one, but is not reported.
 #include "bridge/dispatch.h"
 
+#include "bridge/backup_command.h"
 #include "bridge/db_command.h"
 #include "bridge/drag_command.h"
 #include "bridge/find_command.h"
 #include "bridge/js_call.h"
 #include "bridge/network_command.h"
+#include "bridge/programs_command.h"
 #include "bridge/runtime_command.h"
+#include "bridge/settings.h"
 #include "bridge/window_command.h"
 #include "common/trace.h"
 
@@ -26,8 +29,13 @@ const CommandClass commandClasses[] = {
     {"DB", dbCommand},
     {"Drag", dragCommand},
     {"Runtime", runtimeCommand},
-    // Beyond the five: what find by typing keeps in the store.
+    // Beyond the five: the program's settings, programs added without dragging, what find by
+    // typing keeps in the store.
+    {"Settings", settingsCommand},
+    {"Programs", programsCommand},
     {"Find", findCommand},
+    // The launcher saved to one file and restored from it.
+    {"Backup", backupCommand},
 };
 
 std::string runHandler(const std::string& className, const std::string& fnName, const JsonMap& params) {

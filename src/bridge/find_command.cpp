@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bridge/command_table.h"
 #include "common/trace.h"
 #include "platform/text.h"
 #include "store/item_store.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::string quoted(const std::string& text) { return "\"" + escapeUnicode(text) + "\""; }
 
-std::string data() {
+std::string getData(const JsonMap&) {
   std::vector<ItemStore::Alias> aliases;
   std::vector<ItemStore::Pick> picks;
   itemStore.loadAliases(aliases);
@@ -64,20 +65,28 @@ int64_t nowMs() { return int64_t(std::time(nullptr)) * 1000; }
 
 const char* answer(bool ok) { return ok ? "ok" : "error"; }
 
+std::string setAliases(const JsonMap& p) {
+  if (!itemStore.itemExists(p.get("name"))) return "error";
+  return answer(itemStore.setAliases(p.get("name"), splitAliases(p.get("aliases"))));
+}
+
+std::string pick(const JsonMap& p) {
+  if (p.get("query").empty() || !itemStore.itemExists(p.get("name"))) return "error";
+  return answer(itemStore.addPick(p.get("query"), p.get("name"), nowMs()));
+}
+
+std::string clearPicks(const JsonMap&) { return answer(itemStore.clearPicks()); }
+
+const Command commands[] = {
+    {"getData", getData},
+    {"setAliases", setAliases},
+    {"pick", pick},
+    {"clearPicks", clearPicks},
+};
+
 }  // namespace
 
 std::string findCommand(const std::string& fn, const JsonMap& p) {
   traceInfo("[Native] Find::" + fn);
-  if (fn == "getData") return data();
-  if (fn == "setAliases") {
-    if (!itemStore.itemExists(p.get("name"))) return "error";
-    return answer(itemStore.setAliases(p.get("name"), splitAliases(p.get("aliases"))));
-  }
-  if (fn == "pick") {
-    if (p.get("query").empty() || !itemStore.itemExists(p.get("name"))) return "error";
-    return answer(itemStore.addPick(p.get("query"), p.get("name"), nowMs()));
-  }
-  if (fn == "clearPicks") return answer(itemStore.clearPicks());
-  traceError("[Native] Undefined Find::" + fn);
-  return "";
+  return runCommand("Find", commands, fn, p, "");
 }

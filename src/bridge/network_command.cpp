@@ -1,11 +1,7 @@
-// Network "request": fetches "url" through httpTransfer with no extra headers and no cookies
-// of its own (the system's cookie store carries them), and answers the body as text.
-//
-// With "isUtf8" exactly "1" the body is decoded as UTF-8 (invalid bytes become U+FFFD) and
-// written in the program's code page (936 on win32, UTF-8 on linux); otherwise it is passed on
-// unchanged. Either way the text ends at its first zero byte.
+// Network "request" (see network_command.h).
 #include "bridge/network_command.h"
 
+#include "bridge/command_table.h"
 #include "common/trace.h"
 #include "http/transfer.h"
 #include "platform/text.h"
@@ -23,12 +19,9 @@ bool asksForPost(const std::string& method) {
   return true;
 }
 
-std::string networkCommand(const std::string& fn, const JsonMap& p) {
-  traceInfo("[Native] Network::" + fn);
-  if (fn != "request") {
-    traceError("[Native] Undefined Network::" + fn);
-    return {};
-  }
+namespace {
+
+std::string request(const JsonMap& p) {
   HttpTransfer transfer;
   transfer.url = p.get("url");
   transfer.method = asksForPost(p.get("method")) ? 1 : 0;
@@ -41,4 +34,15 @@ std::string networkCommand(const std::string& fn, const JsonMap& p) {
   size_t zero = out.find('\0');
   if (zero != std::string::npos) out.erase(zero);
   return out;
+}
+
+const Command commands[] = {
+    {"request", request},
+};
+
+}  // namespace
+
+std::string networkCommand(const std::string& fn, const JsonMap& p) {
+  traceInfo("[Native] Network::" + fn);
+  return runCommand("Network", commands, fn, p, "");
 }

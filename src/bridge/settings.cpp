@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bridge/command_table.h"
 #include "common/globals.h"
 #include "common/hotkey_text.h"
 #include "common/numbers.h"
@@ -145,7 +146,8 @@ hotkey::Combination configured(std::string& problem) {
   return keys;
 }
 
-// Registrations belong to the window's thread; page calls may come from another.
+// Registrations belong to the window's thread. Every host answers page calls there, where this
+// runs directly; a caller on another thread is taken there.
 hotkey::Outcome installOnWindowThread(const hotkey::Combination& keys) {
   struct Call {
     const hotkey::Combination& keys;
@@ -165,6 +167,11 @@ void uninstallOnWindowThread() {
 }  // namespace
 
 std::string settingsPath() { return paths::join(dataDirectory, "Bin/Settings.json"); }
+
+std::string settingsText() {
+  std::ifstream in(settingsPath(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 void startHotkey(void (*pressed)()) {
   started = true;
@@ -312,4 +319,20 @@ std::string setSettingsReply(const JsonMap& params) {
   reply.put("result", "ok");
   reply.put("hotkey", text);
   return reply.stringify();
+}
+
+namespace {
+
+std::string getSettings(const JsonMap&) { return getSettingsReply(); }
+
+const Command commands[] = {
+    {"getSettings", getSettings},
+    {"setSettings", setSettingsReply},
+};
+
+}  // namespace
+
+std::string settingsCommand(const std::string& fn, const JsonMap& p) {
+  traceInfo("[Native] Settings::" + fn);
+  return runCommand("Settings", commands, fn, p, "");
 }

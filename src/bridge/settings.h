@@ -2,7 +2,10 @@
 // object: "hotkey", "bringBack", "atPointer", the window's places), the system-wide hotkey they
 // name, which shows and hides the main window, and the start with the user's session, which
 // the system itself keeps (see platform/autostart.h). The page reads and writes them through
-// Runtime getSettings and setSettings.
+// the Settings commands:
+//   getSettings              getSettingsReply, below
+//   setSettings {...}        setSettingsReply, below
+// Any other command: "".
 #pragma once
 #include <string>
 
@@ -10,12 +13,14 @@
 
 constexpr const char* defaultHotkey = "Ctrl+Alt+Space";
 
+std::string settingsCommand(const std::string& fnName, const JsonMap& params);
+
 // Installs the hotkey of the settings file (the default without one); `pressed` runs on the
 // main window's thread at each press. A hotkey that cannot be had is kept for the page, to be
 // told to the user once. Until this runs (vantrell-call, tests) settings are only stored.
 void startHotkey(void (*pressed)());
 
-// Runtime getSettings: {"hotkey":TEXT,"state":"on"|"taken"|"refused"|"unsupported"|"off",
+// getSettings: {"hotkey":TEXT,"state":"on"|"taken"|"refused"|"unsupported"|"off",
 // "toggle":COMMAND,"autostart":"1"|"0","bringBack":"1"|"0","atPointer":"1"|"0",
 // "runAs":"1"|"0"}, and the start's "notice" the first time after a failure, and
 // "storeNotice" the first time after a damaged store was healed. COMMAND starts this program
@@ -23,7 +28,7 @@ void startHotkey(void (*pressed)());
 // from the system each time; "runAs" says whether items can start as administrator here.
 std::string getSettingsReply();
 
-// Runtime setSettings {"hotkey":TEXT,"autostart":"1"|"0","bringBack":"1"|"0",
+// setSettings {"hotkey":TEXT,"autostart":"1"|"0","bringBack":"1"|"0",
 // "atPointer":"1"|"0"}, each member optional: {"result":"ok","hotkey":CANONICAL} once every
 // member given is in force and stored, else {"result":"error","msg":WHY}; a hotkey that
 // cannot be had changes nothing of the hotkey.
@@ -44,6 +49,8 @@ bool storeSetting(const std::string& key, const std::string& value);
 
 // Path of the settings file.
 std::string settingsPath();
+// The settings file's text as it stands (empty without one): what a backup keeps.
+std::string settingsText();
 
 // Where the window stood when it last closed (the member "window", "x,y"): false when no place
 // is kept. The page's centred start goes there instead, when the window fits on the screen.

@@ -1,9 +1,10 @@
-// Window commands. Every command answers empty data; "move" is the one command not traced,
-// since the page sends it for every step of a drag.
+// Window commands (see window_command.h). "move" is not traced: the page sends it for every
+// step of a drag.
 #include "bridge/window_command.h"
 
 #include <algorithm>
 
+#include "bridge/command_table.h"
 #include "bridge/settings.h"
 #include "common/numbers.h"
 #include "common/trace.h"
@@ -18,44 +19,66 @@ constexpr int minWidth = 420, minHeight = 300;
 
 }  // namespace
 
-std::string windowCommand(const std::string& fn, const JsonMap& p) {
-  if (fn == "move") {
-    if (!mainwindow::placesItself()) {  // a compositor moves windows by itself, the drag handed over
-      mainwindow::dragMove();
-      return {};
-    }
-    const mainwindow::Rect r = mainwindow::bounds();
-    const int dx = int(textToInt(p.get("movementX"))), dy = int(textToInt(p.get("movementY")));
-    mainwindow::moveTo(r.x + dx, r.y);
-    mainwindow::moveTo(r.x + dx, r.y + dy);
+namespace {
+
+std::string move(const JsonMap& p) {
+  if (!mainwindow::placesItself()) {  // a compositor moves windows by itself, the drag handed over
+    mainwindow::dragMove();
     return {};
   }
-  traceInfo("[Native] Window::" + fn);
-  if (fn == "init") {
-    mainwindow::hideSplash();
-    mainwindow::setTitle(p.get("title"));
-    const int width = std::max(minWidth, int(textToInt(p.get("width"))));
-    const int height = std::max(minHeight, int(textToInt(p.get("height"))));
-    int screenWidth = 0, screenHeight = 0;
-    mainwindow::screenSize(screenWidth, screenHeight);
-    int x = p.get("left") == "auto" ? centred(screenWidth, width) : int(textToInt(p.get("left")));
-    int y = p.get("top") == "auto" ? centred(screenHeight, height) : int(textToInt(p.get("top")));
-    // Centred at first; then where the user left the window, while it fits on the screen.
-    int keptX = 0, keptY = 0;
-    if (p.get("left") == "auto" && p.get("top") == "auto" && savedWindowPlace(keptX, keptY) && keptX >= 0 &&
-        keptY >= 0 && keptX + width <= screenWidth && keptY + height <= screenHeight) {
-      x = keptX;
-      y = keptY;
-    }
-    mainwindow::setBounds({x, y, width, height});
-  } else if (fn == "close") {
-    mainwindow::close();
-  } else if (fn == "hide") {
-    mainwindow::hide();
-  } else if (fn == "min") {
-    mainwindow::minimize();
-  } else {
-    traceError("[Native] Undefined Window::" + fn);
-  }
+  const mainwindow::Rect r = mainwindow::bounds();
+  const int dx = int(textToInt(p.get("movementX"))), dy = int(textToInt(p.get("movementY")));
+  mainwindow::moveTo(r.x + dx, r.y);
+  mainwindow::moveTo(r.x + dx, r.y + dy);
   return {};
+}
+
+std::string init(const JsonMap& p) {
+  mainwindow::hideSplash();
+  mainwindow::setTitle(p.get("title"));
+  const int width = std::max(minWidth, int(textToInt(p.get("width"))));
+  const int height = std::max(minHeight, int(textToInt(p.get("height"))));
+  int screenWidth = 0, screenHeight = 0;
+  mainwindow::screenSize(screenWidth, screenHeight);
+  int x = p.get("left") == "auto" ? centred(screenWidth, width) : int(textToInt(p.get("left")));
+  int y = p.get("top") == "auto" ? centred(screenHeight, height) : int(textToInt(p.get("top")));
+  // Centred at first; then where the user left the window, while it fits on the screen.
+  int keptX = 0, keptY = 0;
+  if (p.get("left") == "auto" && p.get("top") == "auto" && savedWindowPlace(keptX, keptY) && keptX >= 0 && keptY >= 0 &&
+      keptX + width <= screenWidth && keptY + height <= screenHeight) {
+    x = keptX;
+    y = keptY;
+  }
+  mainwindow::setBounds({x, y, width, height});
+  return {};
+}
+
+std::string close(const JsonMap&) {
+  mainwindow::close();
+  return {};
+}
+
+std::string hide(const JsonMap&) {
+  mainwindow::hide();
+  return {};
+}
+
+std::string min(const JsonMap&) {
+  mainwindow::minimize();
+  return {};
+}
+
+const Command commands[] = {
+    {"init", init},
+    {"close", close},
+    {"hide", hide},
+    {"min", min},
+};
+
+}  // namespace
+
+std::string windowCommand(const std::string& fn, const JsonMap& p) {
+  if (fn == "move") return move(p);
+  traceInfo("[Native] Window::" + fn);
+  return runCommand("Window", commands, fn, p, "");
 }

@@ -1,5 +1,6 @@
 // importDroppedFile: a dropped file becomes an item description (describeFile) handed to the
-// page's drop callback. A shortcut is followed to its target; the file's icon is staged as
+// page's drop callback; a backup file ({"backup":PATH}) is handed over for the page to offer
+// its import. A shortcut is followed to its target; the file's icon is staged as
 // icon-0.png in the icons folder; the name is made unique against the store. The store itself
 // is never written: the page decides whether to add the item.
 #include "dropimport/import.h"
@@ -62,7 +63,22 @@ bool isPlainCallbackName(const std::string& name) {
 
 namespace {
 std::string callbackName;  // the page's function for dropped items; none at start
+
+bool isBackupFile(const std::string& path) {
+  static const std::string tail = ".vantrell-backup";
+  if (path.size() <= tail.size()) return false;
+  std::string end = path.substr(path.size() - tail.size());
+  for (char& c : end) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == tail;
 }
+
+std::string backupDescription(const std::string& path) {
+  ScriptJson description;
+  description.init();
+  description.set("backup", escapeUnicode(path), false);
+  return description.stringify();
+}
+}  // namespace
 
 namespace dropimport {
 void setCallbackName(const std::string& name) { callbackName = name; }
@@ -84,7 +100,8 @@ void importDroppedFile(const std::string& dropped) {
     return;
   }
 
-  const std::string description = describeFile(dropped);
+  // A backup of ours is offered for import rather than made an item.
+  const std::string description = isBackupFile(dropped) ? backupDescription(dropped) : describeFile(dropped);
   if (description.empty()) return;
   host::runInPage(callbackName + "(" + description + ")");
 }

@@ -9,7 +9,8 @@ namespace dropimport {
 void setCallbackName(const std::string& name);
 }  // namespace dropimport
 
-// Hands a dropped file to the page's callback as an item description (describeFile); traced
+// Hands a dropped file to the page's callback as an item description (describeFile), or a
+// backup file of ours as {"backup":PATH} for the page to offer its import; traced
 // and dropped when there is no browser yet, no callback, or a callback name that is script.
 void importDroppedFile(const std::string& path);
 

@@ -1,6 +1,7 @@
 // Files and folders by path (system code page). Results are truth values; nothing throws.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -15,7 +16,13 @@ bool createWhole(const std::string& path, const void* data, size_t size);
 // never part of it. The file beside it is removed when anything fails.
 bool replaceFile(const std::string& path, const void* data, size_t size);
 bool moveFile(const std::string& from, const std::string& to);  // fails when `to` exists
+// Moves `from` over `to` in one step, replacing it when it exists: a reader of `to` finds the
+// old file or the new one.
+bool renameOver(const std::string& from, const std::string& to);
 bool deleteFile(const std::string& path);
+// The names (not paths) of the files directly in a folder, in no order; empty when none or
+// when the folder cannot be read.
+std::vector<std::string> listFiles(const std::string& folder);
 
 // The path made absolute against the current directory (unchanged when that fails).
 std::string absolutePath(const std::string& path);

@@ -1,7 +1,8 @@
 // The program's one top-level window: a splash panel that covers the client area until the
 // page is ready, and the area where the browser host puts its browser. The window belongs to
-// the thread that made it; page calls may come from another thread, so each operation reaches
-// the window on its own thread (closing and the splash are posted there).
+// the thread that made it. Every browser host answers page calls on that thread, so the page's
+// commands reach the window directly; runOnWindowThread takes a caller on any other thread
+// there, and closing and the splash are posted there.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 // The process's own set-up: where the program lives and where its user's data goes, its
-// working directory, COM and GDI+ on win32 (absent on linux), and trimming the working set.
+// working directory, COM on win32, the graphics (GDI+ on win32, GTK on linux), and trimming
+// the working set.
 #pragma once
 #include <string>
 
@@ -19,7 +20,7 @@ std::string dataDirectory();
 std::string pageDirectory();
 void setWorkingDirectory(const std::string& path);
 void initialiseCom();     // apartment model, for the calling thread
-void startGraphics();     // GDI+ on win32, started once and never shut down
+void startGraphics();     // GDI+ on win32, GTK on linux (where a display can be had): started once
 void trimWorkingSet();    // asks the system to drop as many pages as it can
 
 }  // namespace process

@@ -1,6 +1,7 @@
 // The main window: its splash layout and its three handlers, which tie it to the browser
 // host (created: the browser; size changed: the browser follows; destroying: the host quits),
 // and the system-wide hotkey that hides it when it is in front and else brings it forward.
+#include "bridge/backup_command.h"
 #include "bridge/settings.h"
 #include "bridge/window_place.h"
 #include "common/globals.h"
@@ -86,6 +87,8 @@ void onCreated() {
   browserCreated = true;
   startHotkey(onHotkey);
   instance::onRequest(onRequest);
+  // The day's first start makes the day's backup, once the browser is on its way.
+  if (connected) keepDailyBackup();
   process::trimWorkingSet();
 }
 

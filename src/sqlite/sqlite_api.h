@@ -12,7 +12,7 @@ struct Db;    // sqlite3
 struct Stmt;  // sqlite3_stmt
 
 constexpr int OK = 0, NOMEM = 7, CORRUPT = 11, MISUSE = 21, NOTADB = 26, ROW = 100, DONE = 101;
-constexpr int OPEN_READWRITE = 0x2, OPEN_CREATE = 0x4;
+constexpr int OPEN_READONLY = 0x1, OPEN_READWRITE = 0x2, OPEN_CREATE = 0x4;
 using Destructor = void (*)(void*);
 inline const Destructor TRANSIENT = reinterpret_cast<Destructor>(-1);
 

@@ -142,6 +142,7 @@ ItemStore::Health ItemStore::examine() {
 }
 
 bool ItemStore::heal() {
+  healed_ = true;
   const std::string path = filePath();
   connection_.close();
   std::string kept = path + ".damaged-" + timeStamp();
@@ -288,6 +289,13 @@ bool ItemStore::itemExists(const std::string& name) {
   bool exists = stmt.next() && !stmt.columnText(0).empty();
   stmt.finalize();
   return exists;
+}
+
+int64_t ItemStore::countItemsOfMenu(const std::string& className) {
+  SqliteStmt stmt = connection_.query("select count(*) from itemList where className='" + q(className) + "'");
+  const int64_t n = stmt.next() ? stmt.columnInt64(0) : 0;
+  stmt.finalize();
+  return n;
 }
 
 bool ItemStore::insertItem(const std::string& name, const std::string& webpage, const std::string& param,

@@ -52,6 +52,7 @@ public:
   bool deleteItem(const std::string& name);
   bool deleteItemsOfMenu(const std::string& className);
   bool itemExists(const std::string& name);
+  int64_t countItemsOfMenu(const std::string& className);
   bool insertItem(const std::string& name, const std::string& webpage, const std::string& param,
                   const std::string& exec, const std::string& route, const std::string& className,
                   const std::string& icon);
@@ -89,8 +90,13 @@ public:
   }
 
   std::string filePath() const;
+  std::string directory() const { return runDirectory_; }
   // What connect() did about a damaged store, for the user; empty when nothing. Given once.
   std::string takeNotice();
+  // Whether connect() found the store damaged and started a fresh one.
+  bool healed() const { return healed_; }
+  // The connection itself, for the backups, which copy and fill whole tables.
+  SqliteDb& connection() { return connection_; }
 
 private:
   enum class Health { Sound, Damaged, Unknown };
@@ -101,6 +107,7 @@ private:
   std::string runDirectory_;
   SqliteDb connection_;
   std::string notice_;
+  bool healed_ = false;
 };
 
 // The program's one store, made at start-up for the program folder.

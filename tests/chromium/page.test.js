@@ -305,3 +305,47 @@ test('finds more: learned picks, a web search by keyword, a sum, an alias', asyn
     await p.close();
   }
 });
+
+test('a backup file dropped on the window: what it holds, then merged, then replaced once confirmed', async () => {
+  const work = workOf('backup');
+  // The backup: a store of two items of its own, exported by the program.
+  const source = programWith(work + '-source', "insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values ('备份 甲', '', '/usr/bin/', 'true', '学习软件', '0', '1', '假'), ('备份 乙', '', '/usr/bin/', 'false', '学习软件', '0', '2', '假')");
+  const file = path.join(work + '-source', 'mine.vantrell-backup');
+  assert.match(callOnce(source, JSON.stringify({ className: 'Backup', fnName: 'export', param: JSON.stringify({ path: file }) })), /u006F\\u006B/);
+  const dir = programWith(work, "insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values ('原有', '', '/usr/bin/', 'env', '本地游戏', '0', '1', '假')");
+  const db = path.join(dir, 'Bin', 'Data.db');
+  const p = await openPage(dir);
+  const { page } = p;
+  try {
+    const dropped = await p.drop(file);
+    assert.equal(dropped.cancelled, true);
+    await page.locator('#dialog-layer:not([hidden])').waitFor();
+    assert.equal(await page.locator('#dialog-title').textContent(), '导入备份');
+    assert.match(await page.locator('#dialog-body p').textContent(), /其中有 4 个分类、2 个项目、0 个图标。文件：.*mine\.vantrell-backup$/);
+    await page.locator('#dialog-ok').click();  // merge, the choice offered first
+    await page.locator('#dialog-title', { hasText: '导入完成' }).waitFor();
+    assert.match(await page.locator('#dialog-body p').textContent(), /^已导入 0 个分类、2 个项目。/);
+    await page.locator('#dialog-ok').click();
+    assert.equal(sqlite(db, 'select group_concat(name) from (select name from itemList order by name)'), '原有,备份 乙,备份 甲');
+
+    // Replace: asked once more, with 取消 first; cancelled, nothing changes.
+    await p.drop(file);
+    await page.locator('#dialog-body select').selectOption('replace');
+    await page.locator('#dialog-ok').click();
+    assert.equal(await page.locator('#dialog-title').textContent(), '用备份替换');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'dialog-cancel');
+    await page.locator('#dialog-cancel').click();
+    assert.equal(sqlite(db, 'select count(*) from itemList'), '3');
+    await p.drop(file);
+    await page.locator('#dialog-body select').selectOption('replace');
+    await page.locator('#dialog-ok').click();
+    await page.locator('#dialog-ok').click();
+    await page.locator('#dialog-title', { hasText: '导入完成' }).waitFor();
+    await page.locator('#dialog-ok').click();
+    assert.equal(sqlite(db, 'select group_concat(name) from (select name from itemList order by name)'), '备份 乙,备份 甲');
+    assert.ok(fs.readdirSync(path.join(dir, 'Bin', 'backups')).some((n) => n.startsWith('before-')), 'the store as it was is kept');
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});

@@ -2,16 +2,16 @@
 // A start with it reports the page's visibility, and once shown turns it off.
 (function () {
   var v = window.vantrell;
-  if (v.call('Runtime', 'getSettings').autostart !== '1') {
-    var set = v.call('Runtime', 'setSettings', { autostart: '1' });
-    report('on ' + set.result + ' ' + v.call('Runtime', 'getSettings').autostart);
+  if (v.call('Settings', 'getSettings').autostart !== '1') {
+    var set = v.call('Settings', 'setSettings', { autostart: '1' });
+    report('on ' + set.result + ' ' + v.call('Settings', 'getSettings').autostart);
     return;
   }
   report('ready ' + document.visibilityState);
   document.addEventListener('visibilitychange', function () {
     report('visibility ' + document.visibilityState);
     if (document.visibilityState !== 'visible') return;
-    var set = v.call('Runtime', 'setSettings', { autostart: '0' });
-    report('off ' + set.result + ' ' + v.call('Runtime', 'getSettings').autostart);
+    var set = v.call('Settings', 'setSettings', { autostart: '0' });
+    report('off ' + set.result + ' ' + v.call('Settings', 'getSettings').autostart);
   });
 })();

@@ -37,7 +37,7 @@ check "a second start by the session ends at once and shows nothing" "0 " \
   "$? $(xdotool search --onlyvisible --name '^Vantrell$')"
 
 "$work/prog/vantrell-call" --dir "$work/prog" \
-  '{"className":"Runtime","fnName":"setSettings","param":"{\"autostart\":\"0\"}"}' > /dev/null
+  '{"className":"Settings","fnName":"setSettings","param":"{\"autostart\":\"0\"}"}' > /dev/null
 check "another program cannot turn it off: not its entry" "yes" "$([ -f "$entry" ] && echo yes)"
 xdotool key ctrl+alt+space
 waitfor "$out" 'REPORT off' || echo "never shown"

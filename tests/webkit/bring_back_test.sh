@@ -71,7 +71,7 @@ waitstarted 2
 check "Shift+Enter starts a second one" "2" "$(started)"
 
 "$work/prog/vantrell-call" --dir "$work/prog" \
-  '{"className":"Runtime","fnName":"setSettings","param":"{\"bringBack\":\"0\"}"}' > /dev/null
+  '{"className":"Settings","fnName":"setSettings","param":"{\"bringBack\":\"0\"}"}' > /dev/null
 start_item Return
 waitstarted 3
 check "with the setting off a start is a new one" "3" "$(started)"

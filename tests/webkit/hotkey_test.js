@@ -6,10 +6,10 @@
   var v = window.vantrell;
   var toast = document.getElementById('toast');
   report('toast ' + (toast.hidden ? '' : toast.textContent));
-  var settings = v.call('Runtime', 'getSettings');
+  var settings = v.call('Settings', 'getSettings');
   report('state ' + settings.state + ' ' + settings.hotkey + ' notice:' + (settings.notice || ''));
   if (settings.state === 'taken') {
-    var again = v.call('Runtime', 'setSettings', { hotkey: 'ctrl+alt+space' });
+    var again = v.call('Settings', 'setSettings', { hotkey: 'ctrl+alt+space' });
     report('again ' + again.result + ' ' + again.msg);
     report('done');
     return;

@@ -39,7 +39,7 @@ check "the rest as chosen at first follow" "Game,Mine,Nested,工具,编辑器" "
 check "no offer once the store holds items" "false" "$(report "$out" 'offered after')"
 check "then the programs are stored and nothing is chosen to import" \
   "工具*,编辑器*,Game*,Mine*,Nested*,Uninstall Game,游戏帮助 true 5" "$(report "$out" again)"
-check "the settings dialog offers the import (and the common search engines)" "导入已安装的程序…,添加常用搜索引擎（输入关键词和空格即可搜索）" "$(report "$out" settings)"
+check "the settings dialog offers the import, the common search engines and the backups" "导入已安装的程序…,添加常用搜索引擎（输入关键词和空格即可搜索）,导出备份…,导入备份…" "$(report "$out" settings)"
 check "stored as items of the chosen category" "Game|$work/my game/|run|--level|学习软件
 Mine|/usr/bin/|true|--mine|学习软件
 Nested|/usr/bin/|true||学习软件

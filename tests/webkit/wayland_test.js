@@ -4,7 +4,7 @@
 (function () {
   document.addEventListener('visibilitychange', function () { report('visibility ' + document.visibilityState); });
   window.addEventListener('focus', function () { report('focus ' + document.visibilityState); });
-  var settings = window.vantrell.call('Runtime', 'getSettings');
+  var settings = window.vantrell.call('Settings', 'getSettings');
   var toast = document.getElementById('toast');
   report('hotkey ' + settings.state);
   report('toast ' + (toast.hidden ? '' : toast.textContent));

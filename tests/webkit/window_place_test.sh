@@ -45,7 +45,7 @@ again_at 2100 100
 check "the pointer elsewhere on the same monitor: it stays" "1900,250" "$(place)"
 
 "$work/prog/vantrell-call" --dir "$work/prog" \
-  '{"className":"Runtime","fnName":"setSettings","param":"{\"atPointer\":\"0\"}"}' > /dev/null
+  '{"className":"Settings","fnName":"setSettings","param":"{\"atPointer\":\"0\"}"}' > /dev/null
 stop "$program"
 start_program "$work" "$(dirname "$0")/window_place_test.js"
 waitfor "$out" 'REPORT ready' || echo "the page never loaded"

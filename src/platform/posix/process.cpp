@@ -1,11 +1,12 @@
-// Process set-up on linux. There is no COM or GDI+ here; trimming hands freed heap back.
-// A program folder the user may not write to is a system install: the user's data goes to
-// the XDG data folder, and the page is shown from a folder of links in the runtime folder so
-// that its relative icons/ reach the user's own icons.
+// Process set-up on linux. There is no COM here; the graphics are GTK's, started where there
+// is a display; trimming hands freed heap back. A program folder the user may not write to is
+// a system install: the user's data goes to the XDG data folder, and the page is shown from a
+// folder of links in the runtime folder so that its relative icons/ reach the user's own icons.
 #include "platform/process.h"
 
 #include <dirent.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,7 +73,12 @@ void setWorkingDirectory(const std::string& path) {
 
 void initialiseCom() {}
 
-void startGraphics() {}
+// GTK once, where a display can be had, so that what needs it (icons, the clipboard, the
+// choosers) works in any process that starts the graphics, tests included.
+void startGraphics() {
+  static const bool started = gtk_init_check(nullptr, nullptr);
+  (void)started;
+}
 
 void trimWorkingSet() { malloc_trim(0); }
 

@@ -1,5 +1,6 @@
-// The file chooser on win32: the common "open" dialog (GetOpenFileNameA) with multiple
-// selection, owned by the program's window.
+// The file choosers on win32: the common "open" dialog (GetOpenFileNameA), with multiple
+// selection for programs, and the common "save" dialog (GetSaveFileNameA), owned by the
+// program's window.
 #include "platform/file_chooser.h"
 
 #include <windows.h>
@@ -33,6 +34,51 @@ std::vector<std::string> chooseFiles(const std::string& title) {
   const std::string folder = first.back() == '\\' ? first : first + "\\";
   for (; *next; next += std::string(next).size() + 1) out.push_back(folder + next);
   return out;
+}
+
+namespace {
+
+// "kind\0*.ext\0" and the rest, as the dialogs take their filter.
+std::string filterOf(const std::string& kind, const std::string& extension) {
+  return kind + std::string(1, '\0') + "*" + extension + std::string(1, '\0') + "所有文件" + std::string(1, '\0') +
+         "*.*" + std::string(2, '\0');
+}
+
+}  // namespace
+
+std::string chooseFile(const std::string& title, const std::string& kind, const std::string& extension) {
+  std::vector<char> buffer(4096, '\0');
+  const std::string filter = filterOf(kind, extension);
+  OPENFILENAMEA dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = GetActiveWindow();
+  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFile = buffer.data();
+  dialog.nMaxFile = DWORD(buffer.size());
+  dialog.lpstrTitle = title.c_str();
+  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  return GetOpenFileNameA(&dialog) ? std::string(buffer.data()) : std::string();
+}
+
+std::string chooseSaveFile(const std::string& title, const std::string& suggestedName, const std::string& kind,
+                           const std::string& extension) {
+  std::vector<char> buffer(4096, '\0');
+  suggestedName.copy(buffer.data(), buffer.size() - 1);
+  const std::string filter = filterOf(kind, extension);
+  OPENFILENAMEA dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = GetActiveWindow();
+  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFile = buffer.data();
+  dialog.nMaxFile = DWORD(buffer.size());
+  dialog.lpstrTitle = title.c_str();
+  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!GetSaveFileNameA(&dialog)) return {};
+  // Added here: the dialog's own default extension takes only three characters.
+  std::string path = buffer.data();
+  if (path.size() < extension.size() || path.compare(path.size() - extension.size(), extension.size(), extension) != 0)
+    path += extension;
+  return path;
 }
 
 }  // namespace chooser
