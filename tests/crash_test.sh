@@ -16,10 +16,15 @@ dir="$work/program"
 mkdir -p "$dir"
 # Kills must land both before and after a run's end whatever the machine's speed: the moments
 # spread over twice the time one whole run takes here, when that is longer.
-"$@" --dir "$dir" '{"className":"DB","fnName":"getMenuList"}' > /dev/null 2>&1  # the store is made
-t0=$(date +%s%N)
+# The first two runs make the store and the day's automatic backup, which later runs never
+# do; of the next three, the middle time is one run's.
 "$@" --dir "$dir" '{"className":"DB","fnName":"getMenuList"}' > /dev/null 2>&1
-one_ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+"$@" --dir "$dir" '{"className":"DB","fnName":"getMenuList"}' > /dev/null 2>&1
+one_ms=$(for _ in 1 2 3; do
+  t0=$(date +%s%N)
+  "$@" --dir "$dir" '{"className":"DB","fnName":"getMenuList"}' > /dev/null 2>&1
+  echo $(( ($(date +%s%N) - t0) / 1000000 ))
+done | sort -n | sed -n 2p)
 [ $((2 * one_ms)) -gt "$spread_ms" ] && spread_ms=$((2 * one_ms))
 
 kills=0

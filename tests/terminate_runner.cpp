@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   int killed = 0, finished = 0;
   // Moments spread over twice one whole run's time here, so that about half the runs are
   // ended and half finish whatever the machine's speed (a fixed floor would leave a fast
-  // machine few ended runs). Runs 0 and 1 are never ended: 1 is timed.
+  // machine few ended runs). Runs 0 to 2 are never ended: 2 is timed.
   DWORD spread = 20;
   for (int i = 0; i <= runs; ++i) {
     const std::string name = "item" + std::to_string(i);
@@ -79,12 +79,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     CloseHandle(out);
-    // The first run makes the store (the template, then the tables find by typing adds) and is
-    // slower than the rest; the second, on a store that is there, gives the time a run takes.
-    if (i < 2) {
+    // The first run makes the store (the template, then the tables find by typing adds) and the
+    // second the day's automatic backup, both slower than the rest; the third gives the time a
+    // run takes.
+    if (i < 3) {
       DWORD start = GetTickCount();
       WaitForSingleObject(process.hProcess, INFINITE);
-      if (i == 1) spread = std::max<DWORD>(spread, 2 * (GetTickCount() - start));
+      if (i == 2) spread = std::max<DWORD>(spread, 2 * (GetTickCount() - start));
       CloseHandle(process.hThread);
       CloseHandle(process.hProcess);
       continue;
