@@ -99,6 +99,8 @@ run_to_icon() {  # output file, [NAME=VALUE...]: starts the command, waits for t
   waitfor "$1" 'REPORT icon' 40
   stop "$program"
   program=
+  # The browser's own processes end a moment after the program and may still write its data.
+  for _ in $(seq 100); do pgrep -u "$user" > /dev/null || break; sleep 0.1; done
 }
 categories="本地游戏,通用工具,网络应用,学习软件"
 data=$home/.local/share/vantrell
