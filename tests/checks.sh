@@ -52,8 +52,13 @@ start_program() {  # work, script, [NAME=VALUE...]
 # The program's window made the active one, as a person clicks it; prints its id.
 activate_window() {
   local wid
-  wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
-  xdotool windowactivate --sync "$wid" 2>/dev/null
+  # the window may be mapped a moment after the page reports; activating none would wait forever
+  for _ in $(seq 50); do
+    wid=$(xdotool search --onlyvisible --name '^Vantrell$' | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] && timeout 10 xdotool windowactivate --sync "$wid" 2>/dev/null
   echo "$wid"
 }
 
