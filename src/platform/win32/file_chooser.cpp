@@ -44,11 +44,9 @@ std::string filterOf(const std::string& kind, const std::string& extension) {
          "*.*" + std::string(2, '\0');
 }
 
-}  // namespace
-
-std::string chooseFile(const std::string& title, const std::string& kind, const std::string& extension) {
-  std::vector<char> buffer(4096, '\0');
-  const std::string filter = filterOf(kind, extension);
+// The one-file dialog over the active window, its path written into `buffer`.
+OPENFILENAMEA oneFileDialog(const std::string& title, const std::string& filter, std::vector<char>& buffer,
+                            DWORD flags) {
   OPENFILENAMEA dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = GetActiveWindow();
@@ -56,7 +54,17 @@ std::string chooseFile(const std::string& title, const std::string& kind, const 
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = DWORD(buffer.size());
   dialog.lpstrTitle = title.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  dialog.Flags = flags;
+  return dialog;
+}
+
+}  // namespace
+
+std::string chooseFile(const std::string& title, const std::string& kind, const std::string& extension) {
+  std::vector<char> buffer(4096, '\0');
+  const std::string filter = filterOf(kind, extension);
+  OPENFILENAMEA dialog =
+      oneFileDialog(title, filter, buffer, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR);
   return GetOpenFileNameA(&dialog) ? std::string(buffer.data()) : std::string();
 }
 
@@ -65,14 +73,9 @@ std::string chooseSaveFile(const std::string& title, const std::string& suggeste
   std::vector<char> buffer(4096, '\0');
   suggestedName.copy(buffer.data(), buffer.size() - 1);
   const std::string filter = filterOf(kind, extension);
-  OPENFILENAMEA dialog = {};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = GetActiveWindow();
-  dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = buffer.data();
-  dialog.nMaxFile = DWORD(buffer.size());
-  dialog.lpstrTitle = title.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  OPENFILENAMEA dialog =
+      oneFileDialog(title, filter, buffer,
+                    OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
   if (!GetSaveFileNameA(&dialog)) return {};
   // Added here: the dialog's own default extension takes only three characters.
   std::string path = buffer.data();
