@@ -6,7 +6,7 @@
 (function (ui) {
   'use strict';
 
-  var attempt = ui.attempt, toast = ui.toast, dialog = ui.dialog;
+  var attempt = ui.attempt, toast = ui.toast, dialog = ui.dialog, $ = ui.$;
 
   function two(n) { return (n < 10 ? '0' : '') + n; }
 
@@ -25,15 +25,35 @@
   function exportBackup() {
     var chosen = attempt('Backup', 'chooseExport', null, '无法导出：');
     if (!chosen || !chosen.path) return;
-    var answer = attempt('Backup', 'export', { path: chosen.path }, '无法导出：');
-    if (answer === undefined) return;
-    if (answer === 'ok') toast('已导出备份：' + chosen.path, true);
-    else toast(String(answer));
+    runJob({ job: 'export', path: chosen.path }, '正在导出备份', '无法导出：', function (answer) {
+      if (answer === 'ok') toast('已导出备份：' + chosen.path, true);
+      else toast(String(answer));
+    });
+  }
+
+  // An export or import runs beside the window, which goes on answering: the page asks how it
+  // stands every POLL_MS under a dialog that says what runs, and `done` gets its answer.
+  var POLL_MS = 50;
+  function runJob(params, title, prefix, done) {
+    var started = attempt('Backup', 'begin', params, prefix);
+    if (started === undefined) return;
+    if (started !== 'ok') { toast(String(started)); return; }
+    dialog(title, [], '确定', function () { return false; }, false, '请稍候……');
+    $('dialog-ok').disabled = $('dialog-cancel').disabled = true;
+    (function poll() {
+      var state = attempt('Backup', 'progress', null, prefix);
+      if (state && state.running) { setTimeout(poll, POLL_MS); return; }
+      $('dialog-ok').disabled = $('dialog-cancel').disabled = false;
+      ui.closeDialog();
+      if (state && typeof state === 'object' && 'reply' in state) done(state.reply);
+    })();
   }
 
   function runImport(path, mode) {
-    var result = attempt('Backup', 'import', { path: path, mode: mode }, '无法导入：');
-    if (result === undefined) return;
+    runJob({ job: 'import', path: path, mode: mode }, '正在导入备份', '无法导入：', imported);
+  }
+
+  function imported(result) {
     if (!result || typeof result !== 'object') { toast(String(result)); return; }
     ui.reload();
     var text = '已导入 ' + result.categories + ' 个分类、' + result.items + ' 个项目。';

@@ -5,9 +5,13 @@
 # each run of vantrell-call timed whole (start, connect, the command, the end), median of 3.
 # The Backup commands run on the window's thread like every page call, so a $call the page makes
 # meanwhile waits for the one under way: the figure printed for that is the command's own time,
-# measured in-process (the "time" the program traces).
-# Usage: bench/backup_bench.sh [STAGE]   (default build/linux/stage)
+# measured in-process (the "time" the program traces). Then, with a display, the page's way
+# through the WebKitGTK host: the same store exported and imported back by replace as jobs
+# beside the window (Backup begin, progress), while a probe asks the window every 5 ms for a
+# do-nothing $call: how long each waited (backup_page_bench.js), median of 3 starts.
+# Usage: bench/backup_bench.sh [STAGE]   (default build/linux/stage; under xvfb-run for the page)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 stage=${1:-build/linux/stage}
 call="$(cd "$stage" && pwd)/vantrell-call"
 work=$(mktemp -d /tmp/vantrell-backup-bench-XXXXXX)
@@ -62,3 +66,28 @@ echo "store: 10,000 items, icons $(size "$work/full/App/icons"); backup file $(d
 echo "export (whole vantrell-call run), median of 3: $(ms "${e[@]}") ms   [${e[*]}]"
 echo "import by replace (with the automatic backup before it): $(ms "${r[@]}") ms   [${r[*]}]"
 echo "import by merge, half there already: $(ms "${m[@]}") ms   [${m[*]}]"
+
+[ -n "${DISPLAY:-}" ] || { echo "no display: the page's figures need one (xvfb-run)"; exit 0; }
+. "$here/../tests/checks.sh"
+{ printf 'var BENCH_FILE = %s;\n' "$(python3 -c 'import json, sys; print(json.dumps(sys.argv[1]))' "$work/page.vantrell-backup")"
+  cat "$here/backup_page_bench.js"; } > "$work/page_bench.js"
+for round in 1 2 3; do
+  fresh_program "$work/page" "$stage"
+  cp -r "$work/full/Bin" "$work/page/prog/Bin" && rm -rf "$work/page/prog/Bin/backups"
+  cp -r "$work/full/App/icons" "$work/page/prog/App/"
+  rm -f "$work/page.vantrell-backup"
+  start_program "$work/page" "$work/page_bench.js"
+  waitfor "$out" 'REPORT done' 120 || { echo "round $round: $(grep -a REPORT "$out")" >&2; stop "$program"; exit 1; }
+  stop "$program"
+  sed -n 's/.*REPORT \(figures .*\)/\1/p' "$out" >> "$work/figures"
+done
+echo "the page's way, 10,000 items, median of 3 starts (ms):"
+python3 - "$work/figures" <<'PY'
+import statistics, sys
+rows = [dict(kv.split("=") for kv in line.split()[1:]) for line in open(sys.argv[1])]
+for key, label in [("export", "export, begin to its reply"), ("exportProbeMedian", "  do-nothing $call meanwhile: median wait"),
+                   ("exportProbeMax", "  longest"), ("exportProbes", "  probes answered"),
+                   ("import", "import by replace, begin to its reply"), ("importProbeMedian", "  do-nothing $call meanwhile: median wait"),
+                   ("importProbeMax", "  longest"), ("importProbes", "  probes answered")]:
+    print("  %-50s %8.1f" % (label, statistics.median(float(r[key]) for r in rows)))
+PY

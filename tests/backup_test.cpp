@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "bridge/dispatch.h"
 #include "common/globals.h"
@@ -357,4 +358,48 @@ TEST_F(Backup, AutomaticBackupsKeepSevenDailyAndFourWeeklyAndTheNewestSoundIsOff
   EXPECT_NE(offered.get("path"), path);
   EXPECT_NE(offered.get("path"), "");
   EXPECT_EQ(offered.get("items"), "1");
+}
+
+// The page's way: export and import as jobs beside the window, which answers other commands
+// while one runs; one job at a time; the job's reply is the command's own.
+TEST_F(Backup, JobsRunBesideTheWindowAndAnswerAsTheCommandsDo) {
+  addItems(0, 500);
+  const std::string rows = rowsOf(itemStore.filePath());
+  const std::string path = fs::path(runDirectory).parent_path().string() + "/job.vantrell-backup";
+  // Polls until the job has ended, asking the store meanwhile as the page would; its reply.
+  auto finish = [](int& answeredMeanwhile) {
+    for (int i = 0; i < 12000; ++i) {
+      const std::string text = answer("Backup", "progress", {}), ended = "{\"running\":false,\"reply\":";
+      if (text.rfind(ended, 0) == 0)  // the reply as it stands: an object's text, or a string
+        return text[ended.size()] == '{' ? text.substr(ended.size(), text.size() - ended.size() - 1)
+                                         : object("{\"r\":" + text.substr(ended.size())).get("r");
+      if (text != "{\"running\":true}") return "progress said " + text;
+      answeredMeanwhile += !object(answer("DB", "getMenuList", {})).get("menuList").empty();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::string("still running");
+  };
+  int answered = 0;
+  EXPECT_EQ(answer("Backup", "begin", params({{"job", "export"}, {"path", path}})), "ok");
+  EXPECT_NE(answer("Backup", "begin", params({{"job", "export"}, {"path", path + "2"}})), "ok");
+  EXPECT_EQ(finish(answered), "ok");
+  EXPECT_FALSE(fs::exists(path + "2"));
+  EXPECT_EQ(object(answer("Backup", "read", params({{"path", path}}))).get("items"), "500");
+  EXPECT_EQ(answer("Backup", "progress", {}), "{\"running\":false}");
+
+  itemStore.close();
+  fs::remove_all(runDirectory);
+  fresh("");
+  EXPECT_EQ(answer("Backup", "begin", params({{"job", "import"}, {"path", path}, {"mode", "replace"}})), "ok");
+  const std::string imported = finish(answered);
+  EXPECT_EQ(object(imported).get("items"), "500") << imported;
+  EXPECT_EQ(rowsOf(itemStore.filePath()), rows);
+  // The program's own connection sees what the job's committed.
+  std::vector<ItemRecord> items;
+  itemStore.loadItems(items);
+  EXPECT_EQ(items.size(), 500u);
+
+  EXPECT_NE(answer("Backup", "begin", params({{"job", "delete"}, {"path", path}})), "ok");
+  EXPECT_EQ(answer("Backup", "begin", params({{"job", "import"}, {"path", path}, {"mode", "sideways"}})), "ok");
+  EXPECT_EQ(finish(answered), "导入方式无效：sideways");
 }

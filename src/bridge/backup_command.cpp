@@ -3,7 +3,10 @@
 // backup's hotkey, as the settings dialog would set it.
 #include "bridge/backup_command.h"
 
+#include <atomic>
 #include <ctime>
+#include <memory>
+#include <thread>
 
 #include "bridge/command_table.h"
 #include "bridge/settings.h"
@@ -37,22 +40,30 @@ void restoreHotkey(const std::string& settings) {
   setSettingsReply(wanted);
 }
 
-std::string importReply(const JsonMap& p) {
+// An import into `store`: the reply, and the backup's settings text for a replace, whose
+// hotkey is then restored on the window's thread.
+std::string importInto(ItemStore& store, const std::string& settings, const JsonMap& p, std::string& restored) {
   const std::string path = p.get("path"), modeName = p.get("mode");
   if (modeName != "merge" && modeName != "replace") return "导入方式无效：" + modeName;
   const backup::Mode mode = modeName == "merge" ? backup::Mode::Merge : backup::Mode::Replace;
   backup::Summary summary;
   if (std::string why = backup::read(path, summary); !why.empty()) return why;
   std::string why;
-  if (backup::beforeChange(itemStore, settingsText(), "import", why).empty())
-    return "无法先备份现有数据，未导入：" + why;
+  if (backup::beforeChange(store, settings, "import", why).empty()) return "无法先备份现有数据，未导入：" + why;
   backup::Outcome outcome;
-  if (std::string failed = backup::import(itemStore, path, mode, outcome); !failed.empty()) return failed;
-  if (mode == backup::Mode::Replace) restoreHotkey(outcome.settings);
+  if (std::string failed = backup::import(store, path, mode, outcome); !failed.empty()) return failed;
+  if (mode == backup::Mode::Replace) restored = outcome.settings;
   std::string notes;
   for (const std::string& note : outcome.notes) notes += (notes.empty() ? "" : ",") + quoted(note);
   return "{\"categories\":" + std::to_string(outcome.categories) + ",\"items\":" + std::to_string(outcome.items) +
          ",\"skipped\":" + std::to_string(outcome.skipped) + ",\"notes\":[" + notes + "]}";
+}
+
+std::string importReply(const JsonMap& p) {
+  std::string restored;
+  std::string reply = importInto(itemStore, settingsText(), p, restored);
+  restoreHotkey(restored);
+  return reply;
 }
 
 std::string suggestedName() {
@@ -68,9 +79,55 @@ std::string newestReply(const JsonMap&) {
   return "{\"path\":" + quoted(path) + "," + summaryJson(summary) + "}";
 }
 
-std::string exportReply(const JsonMap& p) {
-  const std::string why = backup::exportTo(itemStore, p.get("path"), settingsText());
+std::string exportFrom(ItemStore& store, const std::string& settings, const JsonMap& p) {
+  const std::string why = backup::exportTo(store, p.get("path"), settings);
   return why.empty() ? "ok" : why;
+}
+
+std::string exportReply(const JsonMap& p) { return exportFrom(itemStore, settingsText(), p); }
+
+// One export or import on a thread of its own, with a connection of its own to the store, so
+// that the window answers the page meanwhile: thousands of items take a good part of a second.
+// Only the job's thread touches its store; the rest is read once `done` says it has ended.
+struct Job {
+  std::thread thread;
+  std::atomic<bool> done{false};
+  std::string reply, restored;
+  ~Job() {
+    if (thread.joinable()) thread.join();  // an import is whole or nothing: let it end
+  }
+};
+std::unique_ptr<Job> job;
+
+std::string beginReply(const JsonMap& p) {
+  const std::string kind = p.get("job");
+  if (kind != "export" && kind != "import") return "备份任务无效：" + kind;
+  if (job) return "已有备份任务在进行";
+  job = std::make_unique<Job>();
+  Job* running = job.get();
+  running->thread = std::thread([running, kind, p, directory = itemStore.directory(), settings = settingsText()] {
+    ItemStore store(directory);
+    if (!store.openBeside())
+      running->reply = "无法打开数据文件";
+    else
+      running->reply =
+          kind == "export" ? exportFrom(store, settings, p) : importInto(store, settings, p, running->restored);
+    store.close();
+    running->done = true;
+  });
+  return "ok";
+}
+
+// The job's reply once it has ended ({"running":false,"reply":REPLY}, the reply as export or
+// import gives it), else {"running":true}; {"running":false} without a job.
+std::string progressReply(const JsonMap&) {
+  if (!job) return "{\"running\":false}";
+  if (!job->done) return "{\"running\":true}";
+  job->thread.join();
+  const std::string reply = job->reply;
+  restoreHotkey(job->restored);
+  job.reset();
+  return "{\"running\":false,\"reply\":" + (!reply.empty() && reply[0] == '{' ? reply : quoted(reply)) + "}";
 }
 
 std::string chooseExport(const JsonMap&) {
@@ -84,7 +141,7 @@ std::string chooseImport(const JsonMap&) {
 
 const Command commands[] = {
     {"export", exportReply},        {"read", readReply},     {"import", importReply}, {"chooseExport", chooseExport},
-    {"chooseImport", chooseImport}, {"newest", newestReply},
+    {"chooseImport", chooseImport}, {"newest", newestReply}, {"begin", beginReply},   {"progress", progressReply},
 };
 
 }  // namespace

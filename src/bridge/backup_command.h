@@ -7,6 +7,11 @@
 //                            automatic backup first, then the whole import is one change:
 //                            {"categories","items","skipped","notes":[...]} of what came in
 //                            and what was left out and why, or why nothing changed
+//   begin {"job",...}        the same export ("job":"export") or import ("job":"import") on a
+//                            thread of its own, the window answering meanwhile: "ok" once
+//                            it runs, or why not (one job at a time)
+//   progress                 {"running":true} while it runs; then once {"running":false,
+//                            "reply":REPLY}, REPLY as export or import answers
 //   chooseExport             the desktop's save dialog: {"path"}, the path empty when cancelled
 //   chooseImport             the desktop's open dialog for backup files: {"path"} likewise
 //   newest                   the newest sound automatic backup: {"path", and read's members},

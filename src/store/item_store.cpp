@@ -110,6 +110,13 @@ bool ItemStore::connect() {
   return ok;
 }
 
+bool ItemStore::openBeside() {
+  const std::string path = filePath();
+  if (!files::exists(path) || !connection_.open(path, "", 0)) return false;
+  connection_.setBusyTimeout(storeBusyTimeoutMs);
+  return true;
+}
+
 bool ItemStore::makeFindTables() {
   return connection_.execute("create table if not exists itemAlias (name TEXT NOT NULL, alias TEXT NOT NULL)") &&
          connection_.execute(

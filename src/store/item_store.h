@@ -38,6 +38,9 @@ public:
   explicit ItemStore(const std::string& runDirectory) : runDirectory_(runDirectory) {}
 
   bool connect();
+  // Opens the store file as connect() left it, for work on a thread of its own beside the
+  // program's connection (a backup job): no template, no check, no repair.
+  bool openBeside();
   // Ends the connection; the program itself keeps it for its whole run.
   bool close() { return connection_.close(); }
   void loadItems(std::vector<ItemRecord>& items);
