@@ -68,6 +68,7 @@ echo "import by replace (with the automatic backup before it): $(ms "${r[@]}") m
 echo "import by merge, half there already: $(ms "${m[@]}") ms   [${m[*]}]"
 
 [ -n "${DISPLAY:-}" ] || { echo "no display: the page's figures need one (xvfb-run)"; exit 0; }
+set +e  # the shared checks are written for scripts without -e
 . "$here/../tests/checks.sh"
 { printf 'var BENCH_FILE = %s;\n' "$(python3 -c 'import json, sys; print(json.dumps(sys.argv[1]))' "$work/page.vantrell-backup")"
   cat "$here/backup_page_bench.js"; } > "$work/page_bench.js"

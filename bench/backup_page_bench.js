@@ -34,10 +34,14 @@
     })();
   }
 
-  job('export', { job: 'export', path: BENCH_FILE }, function () {
-    job('import', { job: 'import', path: BENCH_FILE, mode: 'replace' }, function () {
-      report('figures ' + figures.join(' '));
-      report('done');
+  // Once the page has settled: the index of 10,000 names it makes after its first paint
+  // would be counted as the job's otherwise.
+  setTimeout(function () {
+    job('export', { job: 'export', path: BENCH_FILE }, function () {
+      job('import', { job: 'import', path: BENCH_FILE, mode: 'replace' }, function () {
+        report('figures ' + figures.join(' '));
+        report('done');
+      });
     });
-  });
+  }, 3000);
 })();
