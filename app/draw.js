@@ -156,7 +156,7 @@
       if (img.getAttribute('src') !== iconFile(item)) img.src = iconFile(item);
     }
     var label = letter.nextSibling;
-    var parts = ui.highlight(item.name, state.hits.length ? state.hits[index].marks : []);
+    var parts = ui.highlight(item.name, state.hitAt ? state.hitAt(index).marks : []);
     if (!sameParts(label.drawn, parts)) {
       label.drawn = parts;
       label.textContent = '';
@@ -228,6 +228,9 @@
     if (object[key] !== value) object[key] = value;
   }
 
+  // The tiles of the sheet shown before a redraw, each to be given an index anew.
+  var leftOver = [];
+
   function recycle(index) {
     var tile = tiles[index];
     delete tiles[index];
@@ -247,14 +250,25 @@
     if (margin === undefined) margin = MARGIN_ROWS;
     var firstRow = Math.max(0, Math.floor((scrolled - PAD_TOP) / step) - margin);
     var lastRow = Math.floor((scrolled + layout.view) / step) + margin;
-    var from = firstRow * layout.columns, to = Math.min(n, (lastRow + 1) * layout.columns);
+    var from = firstRow * layout.columns, to = Math.min(n, (lastRow + 1) * layout.columns), i, k;
     Object.keys(tiles).forEach(function (k) { if (k < from || k >= to) recycle(k); });
+    // After a redraw, a tile that showed an item shown again takes it: its picture stays.
+    for (i = from; i < to && leftOver.length; i++) {
+      if (tiles[i]) continue;
+      for (k = 0; k < leftOver.length && leftOver[k].item !== state.shown[i]; k++);
+      if (k < leftOver.length) tiles[i] = leftOver.splice(k, 1)[0];
+    }
     var next = canvas.firstChild;
-    for (var i = from; i < to; i++) {
-      var tile = tiles[i] || (tiles[i] = spare.pop() || newTile());
+    for (i = from; i < to; i++) {
+      var tile = tiles[i] || (tiles[i] = leftOver.pop() || spare.pop() || newTile());
       if (tile.index !== i) fill(tile, i);
       if (tile === next) next = next.nextSibling;
       else canvas.insertBefore(tile, next);
+    }
+    while (leftOver.length) {
+      tile = leftOver.pop();
+      tile.parentNode.removeChild(tile);
+      spare.push(tile);
     }
   }
 
@@ -266,7 +280,11 @@
     if (!keepScroll && wasAt === undefined) wasAt = grid.scrollTop;  // read while the layout is clean
     sizeCanvas();
     if (!keepScroll && wasAt !== 0) grid.scrollTop = 0;
-    Object.keys(tiles).forEach(function (k) { tiles[k].index = -1; });
+    Object.keys(tiles).forEach(function (k) {
+      tiles[k].index = -1;
+      leftOver.push(tiles[k]);
+    });
+    tiles = sheet.tiles = {};
     // At a keystroke only the rows in view are filled; the margin kept for scrolling follows
     // once the results are on screen, unless another keystroke comes first.
     drawView(keepScroll ? undefined : 0, 0);

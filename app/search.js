@@ -741,9 +741,36 @@
   // shorter). So a keystroke that extends the last query looks only at the entries the last
   // one found.
   function search(index, query, learned) {
+    var r = ranked(index, query, learned), hits = [];
+    for (var i = 0; i < r.items.length; i++) hits.push(hitOf(index, r, i));
+    return hits;
+  }
+
+  // What search finds, for a page that draws a few of thousands of hits: `items`, the hits'
+  // items best first, and hitAt(i), the hit of items[i], made when first asked for.
+  function find(index, query, learned) {
+    var r = ranked(index, query, learned), made = [];
+    return {
+      items: r.items,
+      hitAt: function (i) { return made[i] || (made[i] = hitOf(index, r, i)); }
+    };
+  }
+
+  // The i-th hit of ranked's answer: one of the first few, or of a tier's bucket.
+  function hitOf(index, r, i) {
+    if (i < r.first.length) return new Hit(index[r.first[i]], r.tiers[i], r.typed);
+    var t = TIERS - 1;
+    while (r.starts[t] > i) t--;
+    return new Hit(index[r.buckets[t][i - r.starts[t]]], t, r.typed);
+  }
+
+  // The hits of search, without an object for each: `items`, their items best first; the
+  // entries' positions of the first few (alias, exact and learned hits) in `first`, with
+  // their `tiers`; those of each later tier in `buckets`, the tier's first hit at `starts`.
+  function ranked(index, query, learned) {
     var q = foldText(query);
     var packed = q.replace(/\s+/g, '');
-    if (!packed) return [];
+    if (!packed) return { items: [], first: [], tiers: [], buckets: [], starts: [], typed: null };
     var trimmed = q.replace(/^\s+|\s+$/g, '');
     var weights = weightsAt(index, learned);
     var order = rankOrder(index).order, last = index.lastSearch, typed = { trimmed: trimmed, packed: packed };
@@ -773,11 +800,13 @@
       heavy.splice(k, 0, w);
     }
     index.lastSearch = { trimmed: trimmed, packed: packed, found: found };
-    var hits = [];
-    for (k = 0; k < first.length; k++) hits.push(new Hit(index[first[k]], tiers[k], typed));
-    for (t = WHOLE; t < TIERS; t++)
-      for (var b = 0; b < buckets[t].length; b++) hits.push(new Hit(index[buckets[t][b]], t, typed));
-    return hits;
+    var items = [], starts = [];
+    for (k = 0; k < first.length; k++) items.push(index[first[k]].item);
+    for (t = 0; t < TIERS; t++) {
+      starts.push(items.length);
+      for (var b = 0, bucket = buckets[t]; b < bucket.length; b++) items.push(index[bucket[b]].item);
+    }
+    return { items: items, first: first, tiers: tiers, buckets: buckets, starts: starts, typed: typed };
   }
 
   // A query folded as search folds it, without its spaces; kept for the picks' queries, which
@@ -848,6 +877,7 @@
   ui.indexEntry = indexEntry;
   ui.buildIndex = buildIndex;
   ui.search = search;
+  ui.find = find;
   ui.learnedWeights = learnedWeights;
   ui.highlight = highlight;
 })(typeof window !== 'undefined' ? (window.ui = window.ui || {}) : module.exports);

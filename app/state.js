@@ -14,7 +14,7 @@
     mostUsed: false, // "常用" shows: the most-started items of every category
     query: '',
     shown: [],       // the items drawn, in order
-    hits: [],        // for a search: the hits shown, with the ranges of each name that matched
+    hitAt: null,     // for a search: the hit of shown item i, with the ranges of its name that matched
     selected: -1,    // index into the items shown
     picks: []        // [{query, name, time}]: items picked after typing, oldest first
   };
@@ -81,7 +81,7 @@
     // code compiled, the index's tables and the tiles made.
     var warm = ['a', 'ab'], lastPick = state.picks[state.picks.length - 1];
     if (lastPick && lastPick.query) warm.push(lastPick.query);
-    warm.forEach(function (q) { ui.search(state.index, q, learnedFor(q)); });
+    warm.forEach(function (q) { ui.find(state.index, q, learnedFor(q)); });
     specialHits('1+1');
     ui.prepareTiles();
   }
@@ -242,16 +242,17 @@
 
   // Works out the items shown: a sum or a web search first, then the search's hits, best
   // first; the most-started items; or the selected category's items.
+  var NO_MARKS = { marks: [] };
   function updateShown() {
-    state.hits = [];
+    state.hitAt = null;
     if (state.query) {
       if (!state.index) indexItems();
-      var learned = learnedFor(state.query);
-      var specials = specialHits(state.query).map(function (item) { return { item: item, marks: [] }; });
-      var hits = ui.search(state.index, state.query, learned);
-      // a short query finds thousands: their list is copied only to put a sum or a web search first
-      state.hits = specials.length ? specials.concat(hits) : hits;
-      state.shown = state.hits.map(function (h) { return h.item; });
+      var specials = specialHits(state.query);
+      var found = ui.find(state.index, state.query, learnedFor(state.query));
+      // a short query finds thousands: their list is copied only to put a sum or a web search
+      // first, and a hit's marks are worked out for the tiles drawn alone
+      state.shown = specials.length ? specials.concat(found.items) : found.items;
+      state.hitAt = function (i) { return i < specials.length ? NO_MARKS : found.hitAt(i - specials.length); };
     } else if (state.mostUsed) {
       state.shown = ui.mostUsed(state.items, ui.mostUsedLimit);
     } else {

@@ -7,7 +7,7 @@ const path = require('node:path');
 const { polyphonic } = require('pinyin-pro');
 
 const searchFile = path.join(__dirname, '../../app/search.js');
-const { fold, indexEntry, buildIndex, search, learnedWeights, highlight, setPinyinOptions, pinyinOptionsKey } = require(searchFile);
+const { fold, indexEntry, buildIndex, search, find, learnedWeights, highlight, setPinyinOptions, pinyinOptionsKey } = require(searchFile);
 
 // Readings as the page gets them: toneless, every reading of a polyphone, Chinese characters only.
 const readings = new Map();
@@ -375,7 +375,15 @@ test('what was picked before comes first among what the query finds', () => {
   ];
   for (const [rows, query, found] of cases) {
     const learned = learnedWeights(picksOf(rows), query, NOW);
-    assert.deepEqual(names(search(idx, query, learned)), found, `${query} after ${JSON.stringify(rows)}`);
+    const hits = search(idx, query, learned);
+    assert.deepEqual(names(hits), found, `${query} after ${JSON.stringify(rows)}`);
+    // what the page draws from: the same items, each hit made when asked for, alike
+    const drawn = find(idx, query, learned);
+    assert.deepEqual(drawn.items, hits.map((h) => h.item), query);
+    for (let i = hits.length - 1; i >= 0; i--) {
+      const h = drawn.hitAt(i);
+      assert.deepEqual([h.item, h.tier, h.marks], [hits[i].item, hits[i].tier, hits[i].marks], `${query} #${i}`);
+    }
   }
 
   // weights as the caller may pass them: what is no positive number weighs nothing
