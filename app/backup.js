@@ -25,10 +25,32 @@
   function exportBackup() {
     var chosen = attempt('Backup', 'chooseExport', null, '无法导出：');
     if (!chosen || !chosen.path) return;
-    runJob({ job: 'export', path: chosen.path }, '正在导出备份', '无法导出：', function (answer) {
+    var params = pageSettings();
+    params.job = 'export';
+    params.path = chosen.path;
+    runJob(params, '正在导出备份', '无法导出：', function (answer) {
       if (answer === 'ok') toast('已导出备份：' + chosen.path, true);
       else toast(String(answer));
     });
+  }
+
+  // The page's own settings, which its browser keeps, go into a backup beside the native ones
+  // and come back with a replace.
+  function pageSettings() {
+    var pinyin = ui.pinyinInput();
+    return { pageLook: ui.chosenLook(), pageLearnPicks: ui.learning() ? '1' : '0',
+             pageHideAfterStart: ui.hideAfterStart() ? '1' : '0', pageFuzzyPinyin: pinyin.fuzzy ? '1' : '0',
+             pageDoublePinyin: pinyin.scheme || '' };
+  }
+  function restorePageSettings(r) {
+    if (typeof r.pageLook === 'string') ui.setLook(r.pageLook);
+    if (typeof r.pageLearnPicks === 'string') ui.setLearning(r.pageLearnPicks !== '0');
+    if (typeof r.pageHideAfterStart === 'string') ui.setHideAfterStart(r.pageHideAfterStart !== '0');
+    if (typeof r.pageFuzzyPinyin === 'string' || typeof r.pageDoublePinyin === 'string') {
+      var scheme = r.pageDoublePinyin;
+      ui.setPinyinInput({ fuzzy: r.pageFuzzyPinyin === '1',
+                          scheme: scheme && ui.doublePinyinSchemes.hasOwnProperty(scheme) ? scheme : null });
+    }
   }
 
   // An export or import runs beside the window, which goes on answering: the page asks how it
@@ -55,6 +77,7 @@
 
   function imported(result) {
     if (!result || typeof result !== 'object') { toast(String(result)); return; }
+    restorePageSettings(result);
     ui.reload();
     var text = '已导入 ' + result.categories + ' 个分类、' + result.items + ' 个项目。';
     if (result.skipped) text += '未导入 ' + result.skipped + ' 项：' + (result.notes || []).join('；') + '。';

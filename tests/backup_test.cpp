@@ -380,7 +380,10 @@ TEST_F(Backup, JobsRunBesideTheWindowAndAnswerAsTheCommandsDo) {
     return std::string("still running");
   };
   int answered = 0;
-  EXPECT_EQ(answer("Backup", "begin", params({{"job", "export"}, {"path", path}})), "ok");
+  // with the page's own settings, which a replace gives back
+  EXPECT_EQ(answer("Backup", "begin",
+                   params({{"job", "export"}, {"path", path}, {"pageLook", "light"}, {"pageDoublePinyin", "小鹤"}})),
+            "ok");
   EXPECT_NE(answer("Backup", "begin", params({{"job", "export"}, {"path", path + "2"}})), "ok");
   EXPECT_EQ(finish(answered), "ok");
   EXPECT_FALSE(fs::exists(path + "2"));
@@ -393,6 +396,9 @@ TEST_F(Backup, JobsRunBesideTheWindowAndAnswerAsTheCommandsDo) {
   EXPECT_EQ(answer("Backup", "begin", params({{"job", "import"}, {"path", path}, {"mode", "replace"}})), "ok");
   const std::string imported = finish(answered);
   EXPECT_EQ(object(imported).get("items"), "500") << imported;
+  EXPECT_EQ(object(imported).get("pageLook"), "light");
+  EXPECT_EQ(object(imported).get("pageDoublePinyin"), "小鹤");
+  EXPECT_EQ(object(imported).find("pageFuzzyPinyin"), 0);  // what the page did not give
   EXPECT_EQ(rowsOf(itemStore.filePath()), rows);
   // The program's own connection sees what the job's committed.
   std::vector<ItemRecord> items;

@@ -19,6 +19,34 @@ namespace {
 
 std::string quoted(const std::string& text) { return "\"" + escapeUnicode(text) + "\""; }
 
+// The page's own settings (its look, how pinyin is typed, learning, hiding after a start),
+// which its browser keeps: an export takes them from the page into the backup's settings, and
+// a replace gives them back to the page to keep again.
+constexpr const char* pageSettings[] = {"pageLook", "pageLearnPicks", "pageHideAfterStart", "pageFuzzyPinyin",
+                                        "pageDoublePinyin"};
+
+std::string withPageSettings(const std::string& settings, const JsonMap& p) {
+  JsonMap all;
+  if (!settings.empty() && !all.parse(settings)) return settings;
+  bool any = false;
+  for (const char* key : pageSettings)
+    if (p.find(key) > 0) {
+      all.put(key, p.get(key));
+      any = true;
+    }
+  return any ? all.stringify() : settings;
+}
+
+// The page's settings a backup's settings text holds, as members of a reply: ",KEY:TEXT...".
+std::string pageSettingsOf(const std::string& settings) {
+  JsonMap all;
+  if (settings.empty() || !all.parse(settings)) return "";
+  std::string members;
+  for (const char* key : pageSettings)
+    if (all.find(key) > 0) members += std::string(",\"") + key + "\":" + quoted(all.get(key));
+  return members;
+}
+
 std::string summaryJson(const backup::Summary& s) {
   return "\"version\":" + std::to_string(s.version) + ",\"time\":" + std::to_string(s.time) +
          ",\"categories\":" + std::to_string(s.categories) + ",\"items\":" + std::to_string(s.items) +
@@ -56,7 +84,8 @@ std::string importInto(ItemStore& store, const std::string& settings, const Json
   std::string notes;
   for (const std::string& note : outcome.notes) notes += (notes.empty() ? "" : ",") + quoted(note);
   return "{\"categories\":" + std::to_string(outcome.categories) + ",\"items\":" + std::to_string(outcome.items) +
-         ",\"skipped\":" + std::to_string(outcome.skipped) + ",\"notes\":[" + notes + "]}";
+         ",\"skipped\":" + std::to_string(outcome.skipped) + ",\"notes\":[" + notes + "]" +
+         (mode == backup::Mode::Replace ? pageSettingsOf(outcome.settings) : "") + "}";
 }
 
 std::string importReply(const JsonMap& p) {
@@ -80,7 +109,7 @@ std::string newestReply(const JsonMap&) {
 }
 
 std::string exportFrom(ItemStore& store, const std::string& settings, const JsonMap& p) {
-  const std::string why = backup::exportTo(store, p.get("path"), settings);
+  const std::string why = backup::exportTo(store, p.get("path"), withPageSettings(settings, p));
   return why.empty() ? "ok" : why;
 }
 

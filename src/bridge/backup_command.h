@@ -1,12 +1,15 @@
 // The page's Backup commands: the launcher saved to one file, read back, and restored (see
 // store/backup.h for the file), and the automatic backups in Bin/backups.
-//   export {"path"}          writes the backup: "ok", or why not
+//   export {"path"}          writes the backup: "ok", or why not; the page's own settings
+//                            ("pageLook", "pageLearnPicks", "pageHideAfterStart",
+//                            "pageFuzzyPinyin", "pageDoublePinyin"), when given, go with it
 //   read {"path"}            {"version","time","categories","items","icons"} (time in seconds
 //                            since 1970), or why the file is no backup this version can read
 //   import {"path","mode"}   mode "merge" or "replace"; the store as it was is saved as an
 //                            automatic backup first, then the whole import is one change:
 //                            {"categories","items","skipped","notes":[...]} of what came in
-//                            and what was left out and why, or why nothing changed
+//                            and what was left out and why, or why nothing changed; a replace
+//                            adds the page's settings the backup holds
 //   begin {"job",...}        the same export ("job":"export") or import ("job":"import") on a
 //                            thread of its own, the window answering meanwhile: "ok" once
 //                            it runs, or why not (one job at a time)
