@@ -8,11 +8,15 @@
 #include "bridge/command_table.h"
 #include "bridge/settings.h"
 #include "common/trace.h"
+#include "common/texts.h"
 #include "platform/file_chooser.h"
 #include "store/backup.h"
 #include "store/item_store.h"
 
 namespace {
+
+using texts::Text;
+using texts::tr;
 
 std::string quoted(const std::string& text) { return "\"" + escapeUnicode(text) + "\""; }
 
@@ -39,13 +43,13 @@ void restoreHotkey(const std::string& settings) {
 
 std::string importReply(const JsonMap& p) {
   const std::string path = p.get("path"), modeName = p.get("mode");
-  if (modeName != "merge" && modeName != "replace") return "导入方式无效：" + modeName;
+  if (modeName != "merge" && modeName != "replace") return tr(Text::BackupBadMode, {modeName});
   const backup::Mode mode = modeName == "merge" ? backup::Mode::Merge : backup::Mode::Replace;
   backup::Summary summary;
   if (std::string why = backup::read(path, summary); !why.empty()) return why;
   std::string why;
   if (backup::beforeChange(itemStore, settingsText(), "import", why).empty())
-    return "无法先备份现有数据，未导入：" + why;
+    return tr(Text::BackupBeforeFailed, {why});
   backup::Outcome outcome;
   if (std::string failed = backup::import(itemStore, path, mode, outcome); !failed.empty()) return failed;
   if (mode == backup::Mode::Replace) restoreHotkey(outcome.settings);
@@ -75,11 +79,16 @@ std::string exportReply(const JsonMap& p) {
 
 std::string chooseExport(const JsonMap&) {
   return "{\"path\":" +
-         quoted(chooser::chooseSaveFile("导出备份", suggestedName(), "Vantrell 备份", backup::extension)) + "}";
+         quoted(chooser::chooseSaveFile(tr(Text::ExportBackupTitle), suggestedName(), tr(Text::BackupFileKind),
+                                        backup::extension, chooserWords(Text::ChooserSave))) +
+         "}";
 }
 
 std::string chooseImport(const JsonMap&) {
-  return "{\"path\":" + quoted(chooser::chooseFile("导入备份", "Vantrell 备份", backup::extension)) + "}";
+  return "{\"path\":" +
+         quoted(chooser::chooseFile(tr(Text::ImportBackupTitle), tr(Text::BackupFileKind), backup::extension,
+                                    chooserWords(Text::ChooserOpen))) +
+         "}";
 }
 
 const Command commands[] = {

@@ -8,7 +8,9 @@
 #include "shell/shell.h"
 
 #include "bridge/dispatch.h"
+#include "bridge/settings.h"
 #include "common/globals.h"
+#include "common/texts.h"
 #include "host/host_api.h"
 #include "host/wrappers.h"
 #include "platform/main_window.h"
@@ -50,13 +52,14 @@ int runProgram(int argc, char** argv) {
   const instance::Request request = requestOf(argc, argv);
   if (instance::findRunning(instanceGuardName, request)) return 0;
   setRunDirectory(directory, data, process::pageDirectory());
+  applyLanguageSetting();  // the words from here on, the host's page language and the store's defaults
   const host::Settings settings = host::defaultSettings(data == directory ? std::string() : data);
   const host::Api& api = host::api();
   api.elibBasisInterface(api.elibVersion(), &settings, &browserEvents, 0);
   api.elibAddJavaScriptFunctions("$call", callNative);
   // Without a window the loop would wait for ever with nothing on screen.
   if (!openMainWindow(request == instance::Request::StartHidden)) {
-    instance::showMessage("无法创建主窗口，程序将退出。", "提示");
+    instance::showMessage(texts::tr(texts::Text::NoMainWindow), texts::tr(texts::Text::MessageCaption));
     return 1;
   }
   // A host that cannot show the page ends the loop with a code of its own (after telling the
