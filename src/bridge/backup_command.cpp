@@ -7,8 +7,8 @@
 
 #include "bridge/command_table.h"
 #include "bridge/settings.h"
-#include "common/trace.h"
 #include "common/texts.h"
+#include "common/trace.h"
 #include "platform/file_chooser.h"
 #include "store/backup.h"
 #include "store/item_store.h"

@@ -7,8 +7,8 @@
 
 #include "bridge/command_table.h"
 #include "bridge/settings.h"
-#include "common/trace.h"
 #include "common/texts.h"
+#include "common/trace.h"
 #include "dropimport/import.h"
 #include "launcher/item_launcher.h"
 #include "platform/file_chooser.h"
