@@ -39,9 +39,13 @@ bool nameDefaultCategories(SqliteDb& db) {
   // A name that is the template's already is not written: the file stays the template's.
   for (int id = 1; id <= 4; ++id) {
     const std::string name = q(texts::tr(names[id - 1]));
-    ok = db.execute("update menuList set className='" + name + "' where id=" + std::to_string(id) +
-                    " and className<>'" + name + "'") &&
-         ok;
+    std::string sql = "update menuList set className='";
+    sql += name;
+    sql += "' where id=" + std::to_string(id);
+    sql += " and className<>'";
+    sql += name;
+    sql += "'";
+    ok = db.execute(sql) && ok;
   }
   return ok;
 }
