@@ -1,7 +1,8 @@
 // Start-up, in the order the browser host expects: COM and the working directory, the global
 // objects, the host library made loadable, the wrapper classes registered, GDI+, then the
 // single-instance check, the paths (the user's data beside the program or, for a system
-// install, in the user's own folder), the host's initialisation, $call and the main window.
+// install, in the user's own folder), the language of the program's words (the setting's, else
+// the system's), the host's initialisation, $call and the main window.
 // No step checks the result of its calls; only a running instance, or a main window that
 // cannot be made, ends the start. A browser host that cannot show the page ends the message
 // loop itself, and its code is the program's.

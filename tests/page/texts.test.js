@@ -22,9 +22,14 @@ test('both languages have the same keys, none empty, each with the same places',
   }
 });
 
-test('the English table is English: no Chinese but the name of the language itself', () => {
+test('the English table is English, and the markup holds no words of its own', () => {
   for (const [key, text] of Object.entries(en))
     if (key !== 'settings.chinese') assert.doesNotMatch(text, /[\u3000-\u9fff\uff00-\uffef]/, key);
+  // Every text of the markup comes from the tables (a word written there would show in one
+  // language whatever the page's).
+  const html = fs.readFileSync(path.join(app, 'index.html'), 'utf8').replace(/<!--[\s\S]*?-->/g, '');
+  assert.doesNotMatch(html, /[\u3000-\u9fff\uff00-\uffef]/);
+  assert.doesNotMatch(html, /\s(title|aria-label|placeholder)="/);
 });
 
 // The keys the page's scripts and markup name, found as they are written there.
