@@ -6,7 +6,7 @@
 (function (ui) {
   'use strict';
 
-  var attempt = ui.attempt, toast = ui.toast, dialog = ui.dialog, $ = ui.$;
+  var attempt = ui.attempt, toast = ui.toast, dialog = ui.dialog, t = ui.t, $ = ui.$;
 
   function two(n) { return (n < 10 ? '0' : '') + n; }
 
@@ -18,18 +18,17 @@
   }
 
   function describe(info) {
-    return '备份时间：' + when(info.time) + '。其中有 ' + info.categories + ' 个分类、' + info.items + ' 个项目、' +
-      info.icons + ' 个图标。';
+    return t('backup.describe', when(info.time), info.categories, info.items, info.icons);
   }
 
   function exportBackup() {
-    var chosen = attempt('Backup', 'chooseExport', null, '无法导出：');
+    var chosen = attempt('Backup', 'chooseExport', null, t('backup.exportFailed'));
     if (!chosen || !chosen.path) return;
     var params = pageSettings();
     params.job = 'export';
     params.path = chosen.path;
-    runJob(params, '正在导出备份', '无法导出：', function (answer) {
-      if (answer === 'ok') toast('已导出备份：' + chosen.path, true);
+    runJob(params, t('backup.exporting'), t('backup.exportFailed'), function (answer) {
+      if (answer === 'ok') toast(t('backup.exported', chosen.path), true);
       else toast(String(answer));
     });
   }
@@ -60,7 +59,7 @@
     var started = attempt('Backup', 'begin', params, prefix);
     if (started === undefined) return;
     if (started !== 'ok') { toast(String(started)); return; }
-    dialog(title, [], '确定', function () { return false; }, false, '请稍候……');
+    dialog(title, [], t('dialog.ok'), function () { return false; }, false, t('backup.wait'));
     $('dialog-ok').disabled = $('dialog-cancel').disabled = true;
     (function poll() {
       var state = attempt('Backup', 'progress', null, prefix);
@@ -72,54 +71,53 @@
   }
 
   function runImport(path, mode) {
-    runJob({ job: 'import', path: path, mode: mode }, '正在导入备份', '无法导入：', imported);
+    runJob({ job: 'import', path: path, mode: mode }, t('backup.importing'), t('backup.importFailed'), imported);
   }
 
   function imported(result) {
     if (!result || typeof result !== 'object') { toast(String(result)); return; }
     restorePageSettings(result);
     ui.reload();
-    var text = '已导入 ' + result.categories + ' 个分类、' + result.items + ' 个项目。';
-    if (result.skipped) text += '未导入 ' + result.skipped + ' 项：' + (result.notes || []).join('；') + '。';
-    text += '导入前的数据已自动备份在程序的 Bin/backups 文件夹中。';
-    dialog('导入完成', [], '知道了', function () {}, false, text);
+    var text = t('backup.imported', result.categories, result.items);
+    if (result.skipped) text += t('backup.skipped', result.skipped, (result.notes || []).join(t('backup.notesSeparator')));
+    text += t('backup.keptBefore');
+    dialog(t('backup.importDone'), [], t('dialog.gotIt'), function () {}, false, text);
   }
 
   // Replacing takes the user's categories and items away: asked once more, "取消" first.
   function confirmReplace(path, info) {
     // Run once the dialog has closed: the import's own answer is a dialog too.
-    dialog('用备份替换', [], '替换', function () { setTimeout(function () { runImport(path, 'replace'); }, 0); }, true,
-      '现有的分类和项目将换成备份中的 ' + info.categories + ' 个分类、' + info.items + ' 个项目。' +
-      '替换前的数据会先自动备份。确定替换吗？');
+    dialog(t('backup.replaceTitle'), [], t('backup.replace'), function () { setTimeout(function () { runImport(path, 'replace'); }, 0); }, true,
+      t('backup.replaceQuestion', info.categories, info.items));
   }
 
   // What the file holds, and the choice of merging or replacing; `path` chosen when not given.
   function importBackup(path) {
     if (!path) {
-      var chosen = attempt('Backup', 'chooseImport', null, '无法导入：');
+      var chosen = attempt('Backup', 'chooseImport', null, t('backup.importFailed'));
       path = chosen && chosen.path;
       if (!path) return;
     }
-    var info = attempt('Backup', 'read', { path: path }, '无法导入：');
+    var info = attempt('Backup', 'read', { path: path }, t('backup.importFailed'));
     if (info === undefined) return;
     if (!info || typeof info !== 'object') { toast(String(info)); return; }
-    dialog('导入备份', [{ name: 'mode', label: '导入方式', type: 'select', value: 'merge', options: [
-      { value: 'merge', label: '合并：保留现有的，加入备份中没有的' },
-      { value: 'replace', label: '替换：现有的分类和项目换成备份中的' }
-    ] }], '导入', function (v) {
+    dialog(t('backup.importTitle'), [{ name: 'mode', label: t('backup.mode'), type: 'select', value: 'merge', options: [
+      { value: 'merge', label: t('backup.merge') },
+      { value: 'replace', label: t('backup.replaceMode') }
+    ] }], t('backup.import'), function (v) {
       if (v.mode !== 'replace') { setTimeout(function () { runImport(path, 'merge'); }, 0); return true; }
       confirmReplace(path, info);
       return false;  // the question takes the dialog's place
-    }, false, describe(info) + '文件：' + path);
+    }, false, describe(info) + t('backup.file', path));
   }
 
   // After a damaged store: its notice, and the newest sound automatic backup to restore.
   function tellDamagedStore(notice) {
     var newest;
     try { newest = ui.call('Backup', 'newest'); } catch (e) { newest = null; }
-    var offer = newest && newest.path ? [{ label: '从最近的自动备份恢复（' + when(newest.time) + '，' + newest.items + ' 个项目）…',
+    var offer = newest && newest.path ? [{ label: t('backup.restoreNewest', when(newest.time), newest.items),
                                            run: function () { confirmReplace(newest.path, newest); } }] : undefined;
-    dialog('数据文件已损坏', [], '知道了', function () {}, false, notice, offer);
+    dialog(t('backup.damagedTitle'), [], t('dialog.gotIt'), function () {}, false, notice, offer);
   }
 
   ui.exportBackup = exportBackup;

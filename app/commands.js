@@ -10,13 +10,13 @@
   'use strict';
 
   var state = ui.state, write = ui.write, reload = ui.reload, attempt = ui.attempt, toast = ui.toast;
-  var dialog = ui.dialog, popup = ui.popup, itemsOf = ui.itemsOf, menuNames = ui.menuNames;
+  var dialog = ui.dialog, popup = ui.popup, itemsOf = ui.itemsOf, menuNames = ui.menuNames, t = ui.t;
 
   // --- categories ---
 
   function checkMenuName(name, except) {
-    if (!name) { toast('分类名称不能为空'); return false; }
-    if (name !== except && menuNames().indexOf(name) >= 0) { toast('已有同名分类'); return false; }
+    if (!name) { toast(t('menu.nameEmpty')); return false; }
+    if (name !== except && menuNames().indexOf(name) >= 0) { toast(t('menu.nameTaken')); return false; }
     return true;
   }
 
@@ -26,9 +26,9 @@
   }
 
   function addMenu() {
-    dialog('新建分类', [{ name: 'name', label: '名称', placeholder: '例如：办公' }], '创建', function (v) {
+    dialog(t('menu.newTitle'), [{ name: 'name', label: t('field.name'), placeholder: t('menu.namePlaceholder') }], t('menu.create'), function (v) {
       if (!checkMenuName(v.name)) return false;
-      if (!write('addMenu', { ID: String(state.menus.length + 1), className: v.name }, '无法创建分类')) return false;
+      if (!write('addMenu', { ID: String(state.menus.length + 1), className: v.name }, t('menu.cannotCreate'))) return false;
       renumber(menuNames().concat([v.name]));
       ui.setCurrent(v.name);
       reload();
@@ -36,10 +36,10 @@
   }
 
   function renameMenu(name) {
-    dialog('重命名分类', [{ name: 'name', label: '新名称', value: name }], '保存', function (v) {
+    dialog(t('menu.renameTitle'), [{ name: 'name', label: t('menu.newName'), value: name }], t('dialog.save'), function (v) {
       if (v.name === name) return true;
       if (!checkMenuName(v.name, name)) return false;
-      if (!write('renameMenu', { className: name, newName: v.name }, '无法重命名')) return false;
+      if (!write('renameMenu', { className: name, newName: v.name }, t('menu.cannotRename'))) return false;
       if (state.current === name) ui.setCurrent(v.name);
       reload();
     });
@@ -57,8 +57,8 @@
 
   function removeMenu(name) {
     var items = itemsOf(name);
-    var message = items.length ? '分类“' + name + '”和其中的 ' + items.length + ' 个项目将被删除。' : '删除分类“' + name + '”？';
-    dialog('删除分类', [], '删除', function () {
+    var message = items.length ? t('menu.removeWithItems', name, items.length) : t('menu.removeQuestion', name);
+    dialog(t('menu.removeTitle'), [], t('dialog.remove'), function () {
       write('removeMenu', { className: name, delIconStr: items.map(function (it) { return it.icon; }).join(',') });
       reload();
     }, true, message);
@@ -67,11 +67,11 @@
   function menuPopup(name, x, y) {
     var i = menuNames().indexOf(name);
     popup([
-      { label: '重命名', run: function () { renameMenu(name); } },
-      { label: '上移', disabled: i <= 0, run: function () { moveMenu(name, -1); } },
-      { label: '下移', disabled: i >= state.menus.length - 1, run: function () { moveMenu(name, 1); } },
+      { label: t('menu.rename'), run: function () { renameMenu(name); } },
+      { label: t('menu.up'), disabled: i <= 0, run: function () { moveMenu(name, -1); } },
+      { label: t('menu.down'), disabled: i >= state.menus.length - 1, run: function () { moveMenu(name, 1); } },
       '-',
-      { label: '删除分类', danger: true, run: function () { removeMenu(name); } }
+      { label: t('menu.removeTitle'), danger: true, run: function () { removeMenu(name); } }
     ], x, y);
   }
 
@@ -81,12 +81,12 @@
   // is an item: nothing is counted or learned.
   function runSpecial(special) {
     if (special.kind === 'sum') {
-      if (ui.copyText(special.value)) toast('已复制 ' + special.value, true);
-      else toast('无法复制到剪贴板');
+      if (ui.copyText(special.value)) toast(t('copied', special.value), true);
+      else toast(t('copyFailed'));
       return;
     }
     var parts = ui.splitAddress(special.address);
-    var answer = attempt('Runtime', 'runItem', { route: parts.route, exec: parts.exec, param: '', webpage: '1' }, '无法打开：');
+    var answer = attempt('Runtime', 'runItem', { route: parts.route, exec: parts.exec, param: '', webpage: '1' }, t('open.failed'));
     if (answer !== undefined && answer !== 'ok') toast(String(answer));
     else if (answer === 'ok' && ui.takeHideAfterStart()) attempt('Window', 'hide');
   }
@@ -97,7 +97,7 @@
     if (item.special) return runSpecial(item.special);
     if (mode === 'runas' && !ui.canRunAs()) return;
     var params = { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage, mode: mode || '' };
-    var answer = attempt('Runtime', 'runItem', params, '无法启动：');
+    var answer = attempt('Runtime', 'runItem', params, t('run.failed'));
     if (answer === undefined) return;
     if (answer === 'cancelled') return;  // the user said no when asked: nothing to tell, nothing counted
     if (answer !== 'ok') { toast(String(answer)); return; }  // nothing started: nothing counted
@@ -148,8 +148,8 @@
     if (item.special) return;
     var text = attempt('Programs', 'commandLine', { route: item.route, exec: item.exec, param: item.param, webpage: item.webpage });
     if (typeof text !== 'string' || !text) return;
-    if (ui.copyText(text)) toast('已复制 ' + text, true);
-    else toast('无法复制到剪贴板');
+    if (ui.copyText(text)) toast(t('copied', text), true);
+    else toast(t('copyFailed'));
   }
 
   // The category holding an item of that name, or null.
@@ -161,9 +161,9 @@
   // Adds to the selected category, or to `menu` when given.
   function addItem(item, failure, menu) {
     var into = menu || state.current;
-    if (!into) { toast('请先新建一个分类'); return false; }
+    if (!into) { toast(t('item.needCategory')); return false; }
     var holder = holderOf(item.name);
-    if (holder !== null) { toast('无法添加“' + item.name + '”：“' + holder + '”中已有同名项目'); return false; }
+    if (holder !== null) { toast(t('item.nameTakenIn', item.name, holder)); return false; }
     var ok = write('addItem', {
       name: item.name, webpage: item.webpage, param: item.param || '', exec: item.exec || '',
       route: item.route || '', className: into, icon: ui.nextIcon(state.items)
@@ -179,38 +179,38 @@
   // Programs and files through the desktop's own chooser: each chosen file is described as a
   // drop is and joins the selected category, one after the other (they share the staged icon).
   function addPrograms() {
-    if (!state.current) { toast('请先新建一个分类'); return; }
+    if (!state.current) { toast(t('item.needCategory')); return; }
     var chosen = attempt('Programs', 'chooseFiles');
     var paths = (chosen && chosen.paths) || [];
     paths.forEach(function (path) {
       var description = attempt('Programs', 'importFile', { path: path });
-      if (!description || !description.name) { toast('无法添加：' + path); return; }
+      if (!description || !description.name) { toast(t('item.cannotAddPath', path)); return; }
       addItem({ name: description.name, webpage: '0', param: description.param, exec: description.exec,
-                route: description.route }, '无法添加“' + description.name + '”');
+                route: description.route }, t('item.cannotAdd', description.name));
     });
   }
 
   // The menu of the empty grid and of the category list's free space: what can be added.
   function blankPopup(x, y) {
     popup([
-      { label: '添加程序…', run: addPrograms },
-      { label: '添加网页…', run: addWebPage },
-      { label: '导入已安装的程序…', run: function () { ui.openImport(); } },
+      { label: t('menu.addPrograms'), run: addPrograms },
+      { label: t('menu.addWebPage'), run: addWebPage },
+      { label: t('menu.importInstalled'), run: function () { ui.openImport(); } },
       '-',
-      { label: '新建分类…', run: addMenu }
+      { label: t('menu.newCategory'), run: addMenu }
     ], x, y);
   }
 
   function addWebPage() {
-    dialog('添加网页', [
-      { name: 'name', label: '名称', placeholder: '例如：新闻' },
-      { name: 'address', label: '网址', placeholder: 'https://' }
-    ], '添加', function (v) {
-      if (!v.name) { toast('名称不能为空'); return false; }
+    dialog(t('web.title'), [
+      { name: 'name', label: t('field.name'), placeholder: t('web.namePlaceholder') },
+      { name: 'address', label: t('field.address'), placeholder: 'https://' }
+    ], t('dialog.add'), function (v) {
+      if (!v.name) { toast(t('field.nameEmpty')); return false; }
       var checked = ui.webAddress(v.address);
       if (checked.error) { toast(checked.error); return false; }
       var parts = ui.splitAddress(checked.address);
-      return addItem({ name: v.name, webpage: '1', route: parts.route, exec: parts.exec }, '添加失败：名称已存在或网址无效');
+      return addItem({ name: v.name, webpage: '1', route: parts.route, exec: parts.exec }, t('web.addFailed'));
     });
   }
 
@@ -218,15 +218,15 @@
     if (item.special) return;
     var web = item.webpage === '1';
     var fields = web
-      ? [{ name: 'name', label: '名称', value: item.name }, { name: 'address', label: '网址', value: item.route + item.exec }]
-      : [{ name: 'name', label: '名称', value: item.name }, { name: 'route', label: '所在文件夹', value: item.route },
-         { name: 'exec', label: '文件名', value: item.exec }, { name: 'param', label: '启动参数', value: item.param }];
+      ? [{ name: 'name', label: t('field.name'), value: item.name }, { name: 'address', label: t('field.address'), value: item.route + item.exec }]
+      : [{ name: 'name', label: t('field.name'), value: item.name }, { name: 'route', label: t('field.folder'), value: item.route },
+         { name: 'exec', label: t('field.file'), value: item.exec }, { name: 'param', label: t('field.arguments'), value: item.param }];
     var aliases = (item.aliases || []).join(', ');
-    fields.push({ name: 'aliases', label: '别名（输入即可找到，用逗号分开）', value: aliases, placeholder: '例如：ps' });
-    dialog('编辑项目', fields, '保存', function (v) {
-      if (!v.name) { toast('名称不能为空'); return false; }
+    fields.push({ name: 'aliases', label: t('field.aliases'), value: aliases, placeholder: t('field.aliasesPlaceholder') });
+    dialog(t('item.editTitle'), fields, t('dialog.save'), function (v) {
+      if (!v.name) { toast(t('field.nameEmpty')); return false; }
       var holder = holderOf(v.name, item);
-      if (holder !== null) { toast('“' + holder + '”中已有同名项目'); return false; }
+      if (holder !== null) { toast(t('item.nameTakenAt', holder)); return false; }
       var parts = { route: v.route, exec: v.exec };
       if (web) {
         var checked = ui.webAddress(v.address);
@@ -235,7 +235,7 @@
       }
       if (!write('modifyItem', { oldName: item.name, name: v.name, route: parts.route, exec: parts.exec, param: web ? '' : v.param })) return false;
       if ((v.aliases || '') !== aliases && attempt('Find', 'setAliases', { name: v.name, aliases: v.aliases || '' }) !== 'ok')
-        toast('别名未能保存');
+        toast(t('item.aliasesNotSaved'));
       reload();
     });
   }
@@ -247,10 +247,10 @@
 
   function removeItem(item) {
     if (item.special) return;
-    dialog('删除项目', [], '删除', function () {
+    dialog(t('item.removeTitle'), [], t('dialog.remove'), function () {
       write('removeItem', { name: item.name, icon: item.icon });
       reload();
-    }, true, '从列表中删除“' + item.name + '”？文件本身不会被删除。');
+    }, true, t('item.removeQuestion', item.name));
   }
 
   function itemPopup(item, x, y) {
@@ -258,20 +258,20 @@
     var moveTargets = menuNames().filter(function (n) { return n !== item.className; });
     var web = item.webpage === '1';
     var entries = [
-      { label: '打开', hint: 'Enter', run: function () { run(item); } },
-      { label: '启动新的一个', hint: 'Shift+Enter', disabled: web, run: function () { run(item, 'new'); } }
+      { label: t('item.open'), hint: 'Enter', run: function () { run(item); } },
+      { label: t('item.startNew'), hint: 'Shift+Enter', disabled: web, run: function () { run(item, 'new'); } }
     ];
     if (ui.canRunAs())
-      entries.push({ label: '以管理员身份运行', hint: 'Ctrl+Shift+Enter', disabled: web, run: function () { run(item, 'runas'); } });
+      entries.push({ label: t('item.runAs'), hint: 'Ctrl+Shift+Enter', disabled: web, run: function () { run(item, 'runas'); } });
     entries.push(
-      { label: '打开所在位置', hint: 'Ctrl+Enter', disabled: web, run: function () { showFile(item); } },
-      { label: '复制路径', hint: 'Ctrl+C', run: function () { copyCommand(item); } },
+      { label: t('item.showFile'), hint: 'Ctrl+Enter', disabled: web, run: function () { showFile(item); } },
+      { label: t('item.copyPath'), hint: 'Ctrl+C', run: function () { copyCommand(item); } },
       '-',
-      { label: '编辑…', hint: 'F2', run: function () { editItem(item); } });
+      { label: t('item.edit'), hint: 'F2', run: function () { editItem(item); } });
     moveTargets.forEach(function (n) {
-      entries.push({ label: '移到 ' + n, run: function () { moveItem(item, n); } });
+      entries.push({ label: t('item.moveTo', n), run: function () { moveItem(item, n); } });
     });
-    entries.push('-', { label: '删除', hint: 'Del', danger: true, run: function () { removeItem(item); } });
+    entries.push('-', { label: t('item.remove'), hint: 'Del', danger: true, run: function () { removeItem(item); } });
     popup(entries, x, y);
   }
 
@@ -283,32 +283,36 @@
     var settings = attempt('Settings', 'getSettings');
     if (settings === undefined) return;
     settings = settings || {};
-    var note = { taken: '当前快捷键已被其他程序占用。', refused: '桌面没有允许当前快捷键。',
-                 unsupported: '此桌面不支持全局快捷键。' }[settings.state];
+    var note = { taken: t('settings.taken'), refused: t('settings.refused'),
+                 unsupported: t('settings.unsupported') }[settings.state];
     // Where no hotkey of ours works, the desktop's own keyboard settings can start the command.
-    if (note && settings.toggle) note += '可在桌面的键盘设置中为以下命令设一个快捷键，用来显示/隐藏窗口：' + settings.toggle;
-    dialog('设置', [{ name: 'hotkey', label: '显示/隐藏窗口的快捷键（按下组合键）', value: settings.hotkey,
+    if (note && settings.toggle) note += t('settings.toggleHint', settings.toggle);
+    var language = settings.languageChoice === 'zh' || settings.languageChoice === 'en' ? settings.languageChoice : '';
+    dialog(t('settings.title'), [{ name: 'hotkey', label: t('settings.hotkey'), value: settings.hotkey,
                       placeholder: 'Ctrl+Alt+Space', record: true },
-                    { name: 'hideAfterStart', label: '用快捷键唤出窗口后，启动项目即隐藏窗口', type: 'checkbox',
+                    { name: 'hideAfterStart', label: t('settings.hideAfterStart'), type: 'checkbox',
                       checked: ui.hideAfterStart() },
-                    { name: 'bringBack', label: '程序已在运行时切换到它的窗口，不再启动一个（Shift+Enter 总是启动新的）',
+                    { name: 'bringBack', label: t('settings.bringBack'),
                       type: 'checkbox', checked: settings.bringBack !== '0' },
-                    { name: 'atPointer', label: '在鼠标所在的屏幕上显示窗口', type: 'checkbox',
+                    { name: 'atPointer', label: t('settings.atPointer'), type: 'checkbox',
                       checked: settings.atPointer !== '0' },
-                    { name: 'autostart', label: '开机时启动（在后台等候快捷键）', type: 'checkbox',
+                    { name: 'autostart', label: t('settings.autostart'), type: 'checkbox',
                       checked: settings.autostart === '1' },
-                    { name: 'learnPicks', label: '记住搜索后选中的项目，下次排在前面（关闭即清除已记住的）',
+                    { name: 'learnPicks', label: t('settings.learnPicks'),
                       type: 'checkbox', checked: ui.learning() },
-                    { name: 'fuzzyPinyin', label: '模糊音：z=zh、c=ch、s=sh、l=n、f=h、r=l、an=ang、en=eng、in=ing',
+                    { name: 'fuzzyPinyin', label: t('settings.fuzzyPinyin'),
                       type: 'checkbox', checked: pinyin.fuzzy },
-                    { name: 'doublePinyin', label: '双拼（也可按双拼输入名称）', type: 'select', value: pinyin.scheme || '',
-                      options: [{ value: '', label: '不用双拼' }].concat(Object.keys(ui.doublePinyinSchemes).map(function (k) {
-                        return { value: k, label: ui.doublePinyinSchemes[k] };
+                    { name: 'doublePinyin', label: t('settings.doublePinyin'), type: 'select', value: pinyin.scheme || '',
+                      options: [{ value: '', label: t('settings.noDoublePinyin') }].concat(Object.keys(ui.doublePinyinSchemes).map(function (k) {
+                        return { value: k, label: t('pinyin.' + k) };
                       })) },
-                    { name: 'look', label: '外观', type: 'select', value: ui.chosenLook(),
-                      options: [{ value: 'system', label: '跟随系统' }, { value: 'light', label: '浅色' },
-                                { value: 'dark', label: '深色' }] }],
-      '保存', function (v) {
+                    { name: 'look', label: t('settings.look'), type: 'select', value: ui.chosenLook(),
+                      options: [{ value: 'system', label: t('settings.followSystem') }, { value: 'light', label: t('settings.light') },
+                                { value: 'dark', label: t('settings.dark') }] },
+                    { name: 'language', label: t('settings.language'), type: 'select', value: language,
+                      options: [{ value: '', label: t('settings.followSystem') }, { value: 'zh', label: t('settings.chinese') },
+                                { value: 'en', label: t('settings.english') }] }],
+      t('dialog.save'), function (v) {
         ui.setHideAfterStart(v.hideAfterStart === '1');
         ui.setLook(v.look);
         if (v.learnPicks !== '1' && ui.learning()) attempt('Find', 'clearPicks');
@@ -319,29 +323,34 @@
                         atPointer: v.atPointer === '1' ? '1' : '0' };
         // The start with the system is the system's: only a change is written (or taken away).
         if ((v.autostart === '1') !== (settings.autostart === '1')) changes.autostart = v.autostart === '1' ? '1' : '0';
+        // The language is the native side's too (its own words follow it): only a change is written.
+        var languageChanged = (v.language || '') !== language;
+        if (languageChanged) changes.language = v.language || '';
         var answer = attempt('Settings', 'setSettings', changes);
         if (answer === undefined) return false;
         answer = answer || {};
-        if (answer.result !== 'ok') { toast(answer.msg || '无法保存设置'); return false; }
-        toast(answer.hotkey === settings.hotkey ? '设置已保存' : '快捷键已改为 ' + answer.hotkey, true);
+        if (answer.result !== 'ok') { toast(answer.msg || t('settings.notSaved')); return false; }
+        // A page in another language is the page loaded again: every text of it, drawn anew.
+        if (languageChanged) { setTimeout(function () { window.location.reload(); }, 0); return true; }
+        toast(answer.hotkey === settings.hotkey ? t('settings.saved') : t('settings.hotkeyChanged', answer.hotkey), true);
         nameHotkey({ hotkey: answer.hotkey, state: 'on' });
-      }, false, note, [{ label: '导入已安装的程序…', run: function () { ui.openImport(); } },
-                       { label: '添加常用搜索引擎（输入关键词和空格即可搜索）', run: addSearchEngines },
-                       { label: '导出备份…', run: function () { ui.exportBackup(); } },
-                       { label: '导入备份…', run: function () { ui.importBackup(); } }]);
+      }, false, note, [{ label: t('menu.importInstalled'), run: function () { ui.openImport(); } },
+                       { label: t('settings.addEngines'), run: addSearchEngines },
+                       { label: t('settings.exportBackup'), run: function () { ui.exportBackup(); } },
+                       { label: t('settings.importBackup'), run: function () { ui.importBackup(); } }]);
   }
 
   // The common search engines, in a category of their own, when the user asks for them: each
   // is a web page whose address holds %s, found by its alias and a space. Those already
   // present by name are left as they are.
   function addSearchEngines() {
-    var menu = '搜索引擎';
+    var menu = t('engines.category');
     if (menuNames().indexOf(menu) < 0) {
-      if (!write('addMenu', { ID: String(state.menus.length + 1), className: menu }, '无法创建分类')) return;
+      if (!write('addMenu', { ID: String(state.menus.length + 1), className: menu }, t('menu.cannotCreate'))) return;
       renumber(menuNames().concat([menu]));
     }
     var added = 0, firstIcon = Number(ui.nextIcon(state.items));
-    ui.defaultSearchEngines().forEach(function (engine) {
+    ui.defaultSearchEngines(ui.language()).forEach(function (engine) {
       if (holderOf(engine.name) !== null) return;
       var parts = ui.splitAddress(engine.address);
       if (!write('addItem', { name: engine.name, webpage: '1', param: '', exec: parts.exec, route: parts.route,
@@ -351,15 +360,15 @@
     });
     ui.setCurrent(menu);
     reload();
-    toast('已添加 ' + added + ' 个搜索引擎：输入关键词、空格和要搜的词，如“bd 天气”', true);
+    toast(t('engines.added', added), true);
   }
 
   // The hide button tells the way back: the hotkey that brings the window forward again.
   function nameHotkey(settings) {
     var usable = !!(settings && settings.hotkey && settings.state === 'on');
     ui.setHotkeyWorks(usable);
-    ui.$('btn-hide').title = usable ? '隐藏到后台（按 ' + settings.hotkey + ' 再次显示）'
-      : settings && settings.toggle ? '隐藏到后台（运行 ' + settings.toggle + ' 再次显示）' : '隐藏到后台（没有可用的全局快捷键）';
+    ui.$('btn-hide').title = usable ? t('hide.withHotkey', settings.hotkey)
+      : settings && settings.toggle ? t('hide.withCommand', settings.toggle) : t('hide.noHotkey');
   }
 
   // A dropped file arrives as an item description; it joins the selected category. A dropped
@@ -371,7 +380,7 @@
     ui.markDropTarget();
     addItem({
       name: name, webpage: '0', param: description.param, exec: description.exec, route: description.route
-    }, '无法添加“' + name + '”', menu);
+    }, t('item.cannotAdd', name), menu);
   };
 
   ui.addMenu = addMenu;

@@ -65,7 +65,7 @@
       more.onclick = function () { closeDialog(); x.run(); };
       body.appendChild(more);
     });
-    $('dialog-ok').textContent = okText || '确定';
+    $('dialog-ok').textContent = okText || ui.t('dialog.ok');
     $('dialog-ok').className = 'primary' + (danger ? ' danger' : '');
     $('dialog-layer').hidden = false;
     dialogDone = function () {

@@ -195,7 +195,7 @@
   var announceLater = 0;
   function announceCount() {
     clearTimeout(announceLater);
-    var text = !ui.searching() ? '' : state.shown.length ? '找到 ' + state.shown.length + ' 个项目' : '没有找到匹配的项目';
+    var text = !ui.searching() ? '' : state.shown.length ? ui.tn('search.found', state.shown.length) : ui.t('search.none');
     announceLater = setTimeout(function () { set($('announce'), 'textContent', text); }, 400);
   }
 
@@ -317,12 +317,12 @@
     layout.row = searching || mostUsed ? ROW_WITH_PLACE : ROW;
     var leftSearch = !searching && sheet === finding;
     showSheet(searching ? finding : browsing, wasAt);
-    set($('menu-title'), 'textContent', searching ? '搜索：' + state.query : mostUsed ? '常用' : (state.current || '没有分类'));
-    set($('count'), 'textContent', state.shown.length ? state.shown.length + ' 项' : '');
+    set($('menu-title'), 'textContent', searching ? ui.t('title.search', state.query) : mostUsed ? ui.t('view.mostUsed') : (state.current || ui.t('menu.none')));
+    set($('count'), 'textContent', state.shown.length ? ui.tn('count.items', state.shown.length) : '');
     set($('empty'), 'hidden', state.shown.length > 0);
     set($('empty').querySelector('.empty-title'), 'textContent',
-      searching ? '没有找到匹配的项目' : mostUsed ? '还没有启动过项目' : '这里还没有项目');
-    set($('empty').querySelector('.empty-hint'), 'textContent', mostUsed ? '启动过的项目按次数排在这里，最常用的在前。' : emptyHint);
+      searching ? ui.t('search.none') : mostUsed ? ui.t('empty.neverStarted') : ui.t('empty.noneYet'));
+    set($('empty').querySelector('.empty-hint'), 'textContent', mostUsed ? ui.t('empty.mostUsedHint') : emptyHint);
     // A store with nothing in it yet (a first start) offers the desktop's installed programs.
     set($('empty-import'), 'hidden', searching || mostUsed || state.items.length > 0 || !state.menus.length);
     if (leftSearch && stillDrawn(sheet)) {

@@ -4,6 +4,9 @@
 (function (ui) {
   'use strict';
 
+  // The page's words: its texts.js, loaded before this file in the page, a module under Node.
+  var texts = ui.t ? ui : require('./texts.js');
+
   // Whether an item's name, file or folder contains the query, ignoring case.
   function matches(item, q) {
     q = q.toLowerCase();
@@ -27,19 +30,19 @@
   // absolute address (words, a host without a dot) gives the reason instead.
   function webAddress(text) {
     var a = String(text || '').replace(/^\s+|\s+$/g, '');
-    if (!a) return { error: '网址不能为空' };
-    if (/\s/.test(a)) return { error: '网址不能含有空格' };
+    if (!a) return { error: texts.t('address.empty') };
+    if (/\s/.test(a)) return { error: texts.t('address.space') };
     var scheme = /^([a-z][a-z0-9+.-]*):/i.exec(a);
     if (scheme && !/^[a-z][a-z0-9+.-]*:\/\//i.test(a) && /^\d+$/.test(a.slice(scheme[0].length).split('/')[0]))
       scheme = null;  // "example.com:8080" is a host and a port, not a scheme
     if (!scheme) a = 'https://' + a;
-    else if (a.length === scheme[0].length) return { error: '网址不完整：' + a };
+    else if (a.length === scheme[0].length) return { error: texts.t('address.incomplete', a) };
     var host = /^[a-z][a-z0-9+.-]*:\/\/([^\/?#]*)/i.exec(a);
     if (host) {
       var name = host[1].replace(/^[^@]*@/, '').replace(/:\d*$/, '');
       if (!/^\[[0-9a-f:.]+\]$/i.test(name) && name !== 'localhost' && !/^[^.]+(\.[^.]+)+$/.test(name) &&
           !(scheme && /^file$/i.test(scheme[1]) && name === ''))
-        return { error: '网址无效：' + a };
+        return { error: texts.t('address.invalid', a) };
     }
     return { address: a };
   }

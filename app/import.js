@@ -9,22 +9,21 @@
 (function (ui) {
   'use strict';
 
-  var $ = ui.$, el = ui.el, state = ui.state;
+  var $ = ui.$, el = ui.el, state = ui.state, t = ui.t;
 
-  // The freedesktop menu's main categories as the page names them; Start Menu folders and
-  // unknown groups keep their own names.
-  var GROUP_NAMES = { AudioVideo: '影音', Audio: '音频', Video: '视频', Development: '编程开发', Education: '教育',
-                      Game: '游戏', Graphics: '图形', Network: '网络', Office: '办公', Science: '科学', Settings: '设置',
-                      System: '系统', Utility: '附件' };
-  var OTHER = '其他';
-  var ACCESSORIES = '卸载、帮助和网站';  // last, unchosen: few want these as items
+  // The freedesktop menu's main categories as the page names them (texts "group.NAME"); Start
+  // Menu folders and unknown groups keep their own names.
+  var GROUPS = ['AudioVideo', 'Audio', 'Video', 'Development', 'Education', 'Game', 'Graphics', 'Network', 'Office',
+                'Science', 'Settings', 'System', 'Utility'];
+  var OTHER = t('group.other');
+  var ACCESSORIES = t('group.accessories');  // last, unchosen: few want these as items
   var TURN_MS = 3;        // a batch of the import, or of the list's icons, takes on nothing more after this
 
   var programs = [];      // as listed, each with `chosen` and its row's checkbox
   var running = null;     // the import under way: {queue, next, added, skipped, stop}
   var iconQueue = [];
 
-  function groupName(group) { return group ? GROUP_NAMES[group] || group : OTHER; }
+  function groupName(group) { return group ? (GROUPS.indexOf(group) >= 0 ? t('group.' + group) : group) : OTHER; }
 
   // The listed programs grouped, groups in name order with "其他" and then the uninstallers,
   // help and web links last.
@@ -36,15 +35,16 @@
       groups[g].push(p);
     });
     function rank(g) { return g === ACCESSORIES ? 2 : g === OTHER ? 1 : 0; }
-    names.sort(function (a, b) { return rank(a) - rank(b) || a.localeCompare(b, 'zh-CN'); });
+    var locale = ui.language() === 'zh' ? 'zh-CN' : 'en';
+    names.sort(function (a, b) { return rank(a) - rank(b) || a.localeCompare(b, locale); });
     return names.map(function (g) { return { name: g, programs: groups[g] }; });
   }
 
   function open() {
     if (running) return;
     var names = ui.menuNames();
-    if (!names.length) { ui.toast('请先新建一个分类'); return; }
-    var listed = ui.attempt('Programs', 'listInstalled', null, '无法列出已安装的程序：');
+    if (!names.length) { ui.toast(t('item.needCategory')); return; }
+    var listed = ui.attempt('Programs', 'listInstalled', null, t('import.listFailed'));
     if (listed === undefined) return;
     var found = ui.uniquePrograms((listed && listed.programs) || []);
     found.forEach(function (p) { p.accessory = ui.isAccessoryEntry(p); });
@@ -65,16 +65,16 @@
     var list = $('import-list');
     list.textContent = '';
     iconQueue = [];
-    if (!programs.length) list.appendChild(el('p', 'import-none', '没有找到已安装的程序。'));
+    if (!programs.length) list.appendChild(el('p', 'import-none', t('import.nothingFound')));
     groups.forEach(function (group) {
-      list.appendChild(el('h3', '', group.name + '（' + group.programs.length + '）'));
+      list.appendChild(el('h3', '', t('import.group', group.name, group.programs.length)));
       group.programs.forEach(function (p) { list.appendChild(row(p)); });
     });
     $('import-progress').hidden = true;
     $('import-summary').hidden = true;
     $('import-summary').textContent = '';
     $('import-ok').hidden = false;
-    $('import-cancel').textContent = '取消';
+    $('import-cancel').textContent = t('dialog.cancel');
     setControls(true);
     $('import-layer').hidden = false;
     updateCount();
@@ -100,7 +100,7 @@
     label.appendChild(box);
     label.appendChild(icon);
     label.appendChild(text);
-    if (stored) label.appendChild(el('span', 'import-tag', '已添加'));
+    if (stored) label.appendChild(el('span', 'import-tag', t('import.stored')));
     label.title = p.target;
     return label;
   }
@@ -127,8 +127,8 @@
 
   function updateCount() {
     var n = chosen().length;
-    $('import-count').textContent = '已选 ' + n + ' 个';
-    $('import-ok').textContent = n ? '导入 ' + n + ' 个' : '导入';
+    $('import-count').textContent = t('import.chosen', n);
+    $('import-ok').textContent = n ? t('import.importN', n) : t('import.import');
     $('import-ok').disabled = !n;
   }
 
@@ -154,9 +154,9 @@
                 icon: parseInt(ui.nextIcon(state.items), 10) };
     setControls(false);
     $('import-ok').hidden = true;
-    $('import-cancel').textContent = '停止';
+    $('import-cancel').textContent = t('import.stop');
     $('import-progress').hidden = false;
-    progress(running, '正在导入…');
+    progress(running, t('import.running'));
     setTimeout(step, 0);
   }
 
@@ -173,9 +173,9 @@
       if (r.stop || r.next >= r.queue.length) { finish(); return; }
       p = r.queue[r.next++];
       var reason = importOne(p, r);
-      if (reason) r.skipped.push(p.name + '：' + reason);
+      if (reason) r.skipped.push(t('import.skippedItem', p.name, reason));
     } while (Date.now() - began < TURN_MS);
-    progress(r, '正在导入 ' + r.next + ' / ' + r.queue.length + '：' + p.name);
+    progress(r, t('import.progress', r.next, r.queue.length, p.name));
     setTimeout(step, 0);
   }
 
@@ -187,7 +187,9 @@
     } catch (e) {
       return String(e.message || e);
     }
-    if (!description || !description.name) return String(description || '无法读取').replace(/^无法导入：/, '');
+    // The native side's reason, without its "cannot import" that the list's heading says already.
+    var reason = String(description || t('import.unreadable')), prefix = t('import.reasonPrefix');
+    if (!description || !description.name) return reason.indexOf(prefix) === 0 ? reason.slice(prefix.length) : reason;
     var answer;
     try {
       answer = ui.call('DB', 'addItem', {
@@ -197,7 +199,7 @@
     } catch (e) {
       return String(e.message || e);
     }
-    if (answer !== 'ok') return '无法写入';
+    if (answer !== 'ok') return t('import.notWritten');
     r.icon++;
     r.added++;
     p.stored = '1';
@@ -207,19 +209,19 @@
   function finish() {
     var r = running;
     running = null;
-    progress(r, r.stop ? '已停止' : '完成');
+    progress(r, r.stop ? t('import.stopped') : t('import.done'));
     var summary = $('import-summary');
     summary.textContent = '';
-    summary.appendChild(el('p', '', '已导入 ' + r.added + ' 个程序到“' + r.menu + '”。' +
-                                    (r.stop ? '已停止，未导入其余 ' + (r.queue.length - r.next) + ' 个。' : '')));
+    summary.appendChild(el('p', '', t('import.added', r.added, r.menu) +
+                                    (r.stop ? t('import.stoppedRest', r.queue.length - r.next) : '')));
     if (r.skipped.length) {
-      summary.appendChild(el('p', '', '未能导入 ' + r.skipped.length + ' 个：'));
+      summary.appendChild(el('p', '', t('import.skipped', r.skipped.length)));
       var ul = el('ul');
       r.skipped.forEach(function (s) { ul.appendChild(el('li', '', s)); });
       summary.appendChild(ul);
     }
     summary.hidden = false;
-    $('import-cancel').textContent = '关闭';
+    $('import-cancel').textContent = t('dialog.close');
     $('import-cancel').focus();
     setTimeout(loadIcons, 0);
     if (r.added) {

@@ -190,7 +190,8 @@
   // for the first reading only.
   function tellHotkeyProblem() {
     try {
-      var settings = call('Settings', 'getSettings');
+      // The reply the page's texts asked for as it loaded holds the notices; else asked now.
+      var settings = ui.takeStartSettings() || call('Settings', 'getSettings');
       if (settings && settings.notice) ui.toast(settings.notice);
       if (settings && settings.storeNotice) ui.tellDamagedStore(settings.storeNotice);
       ui.nameHotkey(settings);

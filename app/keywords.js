@@ -6,6 +6,9 @@
 (function (ui) {
   'use strict';
 
+  // The page's words: its texts.js, loaded before this file in the page, a module under Node.
+  var texts = ui.t ? ui : require('./texts.js');
+
   // A keyword, then at least one space (a full-width one too), then the words.
   var KEYWORD_QUERY = /^\s*(\S+)\s+([\s\S]*)$/;
 
@@ -51,15 +54,24 @@
         item: item,
         words: words,
         address: address.split('%s').join(encoded),
-        label: '在 ' + item.name + ' 中搜索 ' + words
+        label: texts.t('keyword.label', item.name, words)
       };
     }
     return null;
   }
 
   // Common engines, offered to a user who asks for them, as items to add: each alias is
-  // typed before the words. A new list each time, the caller may change it.
-  function defaultSearchEngines() {
+  // typed before the words. A new list each time, the caller may change it. The page's
+  // language ('zh' unless 'en') chooses the list: names and sites its users would expect.
+  function defaultSearchEngines(language) {
+    if (language === 'en') return [
+      { name: 'Google', webpage: '1', address: 'https://www.google.com/search?q=%s', aliases: ['gg'] },
+      { name: 'Bing', webpage: '1', address: 'https://www.bing.com/search?q=%s', aliases: ['by'] },
+      { name: 'DuckDuckGo', webpage: '1', address: 'https://duckduckgo.com/?q=%s', aliases: ['dd'] },
+      { name: 'Wikipedia', webpage: '1', address: 'https://en.wikipedia.org/w/index.php?search=%s', aliases: ['wk'] },
+      { name: 'YouTube', webpage: '1', address: 'https://www.youtube.com/results?search_query=%s', aliases: ['yt'] },
+      { name: 'GitHub', webpage: '1', address: 'https://github.com/search?q=%s', aliases: ['gh'] }
+    ];
     return [
       { name: '百度', webpage: '1', address: 'https://www.baidu.com/s?wd=%s', aliases: ['bd'] },
       { name: '必应', webpage: '1', address: 'https://cn.bing.com/search?q=%s', aliases: ['by'] },

@@ -6,7 +6,7 @@
   'use strict';
 
   function call(className, fnName, params) {
-    if (typeof window.$call !== 'function') throw new Error('找不到本地接口 $call');
+    if (typeof window.$call !== 'function') throw new Error(ui.t('native.missing'));
     var request = { className: className, fnName: fnName };
     if (params) request.param = JSON.stringify(params);
     var reply = JSON.parse(window.$call(JSON.stringify(request)));
@@ -29,7 +29,7 @@
     var answer = attempt('DB', fnName, params);
     if (answer === undefined) return false;
     if (answer === 'error') {
-      ui.toast(failure || '操作失败');
+      ui.toast(failure || ui.t('write.failed'));
       return false;
     }
     return true;
@@ -47,8 +47,8 @@
   }
 
   function reload() {
-    var menus = attempt('DB', 'getMenuList', null, '读取数据失败：');
-    var items = menus === undefined ? undefined : attempt('DB', 'getItemList', null, '读取数据失败：');
+    var menus = attempt('DB', 'getMenuList', null, ui.t('read.failed'));
+    var items = menus === undefined ? undefined : attempt('DB', 'getItemList', null, ui.t('read.failed'));
     if (items !== undefined) ui.setLists((menus && menus.menuList) || [], (items && items.itemList) || [], findData());
     ui.iconsChanged();
     ui.render();

@@ -231,7 +231,7 @@
     var out = [];
     var sum = ui.evaluateSum ? ui.evaluateSum(query) : null;
     if (sum !== null && sum !== undefined)
-      out.push({ name: '= ' + sum, className: '计算（Enter 复制结果）', icon: '', webpage: '0', route: '', exec: '',
+      out.push({ name: '= ' + sum, className: ui.t('sum.className'), icon: '', webpage: '0', route: '', exec: '',
                  special: { kind: 'sum', value: sum } });
     var web = ui.keywordSearch ? ui.keywordSearch(state.items, query, initialsOf) : null;
     if (web)

@@ -89,10 +89,10 @@ mkdir -p "$home" "$runtime" && cp "${XAUTHORITY:-/dev/null}" "$home/.Xauthority"
 chown -R "$user:" "$home" "$runtime" && chmod 700 "$home" "$runtime"
 script=$(page_script "$work" "$(dirname "$0")/deb_page.js")
 # A command run as the user, in a session of theirs on this display (setpriv execs it: the
-# pid of a start in the background is the program's).
+# pid of a start in the background is the program's), a Chinese one, as the checks expect.
 as_user=(setpriv --reuid="$user" --regid="$user" --init-groups env -i HOME="$home" USER="$user" LOGNAME="$user"
   PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XAUTHORITY="$home/.Xauthority" XDG_RUNTIME_DIR="$runtime"
-  VANTRELL_WEBKIT_TEST_SCRIPT="$script")
+  LANGUAGE=zh_CN VANTRELL_WEBKIT_TEST_SCRIPT="$script")
 run_to_icon() {  # output file, [NAME=VALUE...]: starts the command, waits for the icon report, stops it
   "${as_user[@]}" "${@:2}" vantrell > "$1" 2>&1 &
   program=$!

@@ -12,7 +12,9 @@
 #include "common/globals.h"
 #include "common/hotkey_text.h"
 #include "common/json_map.h"
+#include "common/texts.h"
 #include "platform/autostart.h"
+#include "platform/language.h"
 #include "platform/process.h"
 #include "test_support.h"
 
@@ -204,4 +206,65 @@ TEST_F(Settings, TheOtherSettings) {
   change.put("autostart", "0");
   EXPECT_EQ(call("setSettings", change).get("result"), "ok");
   EXPECT_FALSE(autostart::isOn(autostartName, process::programFile()));
+}
+
+// The language: the user's choice stored in the file and in force at once for the words the
+// native side says ("" follows the system's again); getSettings tells the language in force.
+TEST_F(Settings, TheLanguageChoiceIsStoredAndInForce) {
+  const auto call = [](const std::string& fn, const JsonMap& params) {
+    JsonMap data;
+    const std::string reply = dispatchRequest("{\"className\":\"Settings\",\"fnName\":\"" + fn + "\",\"param\":\"" +
+                                              escapeUnicode(params.stringify()) + "\"}");
+    EXPECT_TRUE(data.parse(reply.substr(8, reply.find(",\"code\":") - 8))) << reply;
+    return data;
+  };
+  const auto choose = [&](const std::string& language) {
+    JsonMap change;
+    change.put("language", language);
+    return call("setSettings", change);
+  };
+  const std::string system = language::systemIsChinese() ? "zh" : "en";
+  JsonMap got = call("getSettings", JsonMap());
+  EXPECT_EQ(got.get("language"), system);
+  EXPECT_EQ(got.get("languageChoice"), "");
+
+  const struct {
+    const char* choice;
+    const char* inForce;  // nullptr: the system's
+    const char* refusal;  // how a refused hotkey's answer starts
+  } cases[] = {
+      {"en", "en", "Unknown hotkey \"Q\""},
+      {"zh", "zh", "无法识别的快捷键“Q”"},
+      {"", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const JsonMap set = choose(c.choice);
+    EXPECT_EQ(set.get("result"), "ok") << c.choice;
+    EXPECT_EQ(set.get("hotkey"), "Ctrl+Alt+Space") << "the hotkey as it was";
+    JsonMap file;
+    ASSERT_TRUE(file.parse(readFile(settingsPath())));
+    EXPECT_EQ(file.get("language"), c.choice);
+    got = call("getSettings", JsonMap());
+    EXPECT_EQ(got.get("language"), c.inForce ? c.inForce : system) << c.choice;
+    EXPECT_EQ(got.get("languageChoice"), c.choice);
+    if (c.refusal) {
+      JsonMap bad;
+      bad.put("hotkey", "Q");
+      EXPECT_EQ(call("setSettings", bad).get("msg").rfind(c.refusal, 0), 0u) << call("setSettings", bad).get("msg");
+    }
+  }
+  // What is no language is refused, and changes nothing.
+  ASSERT_EQ(choose("en").get("result"), "ok");
+  const std::string before = readFile(settingsPath());
+  const JsonMap refused = choose("fr");
+  EXPECT_EQ(refused.get("result"), "error");
+  EXPECT_EQ(refused.get("msg"), "The settings could not be saved");
+  EXPECT_EQ(readFile(settingsPath()), before);
+  EXPECT_EQ(call("getSettings", JsonMap()).get("language"), "en");
+
+  // A start reads the choice from the file.
+  texts::choose("");
+  applyLanguageSetting();
+  EXPECT_EQ(texts::language(), texts::Language::English);
+  texts::choose("");
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/texts.h"
 #include "sqlite/sqlite_stmt.h"
 #include "store/item_store.h"
 #include "test_support.h"
@@ -95,6 +96,29 @@ TEST(ItemStore, ConnectWritesTheTemplateOnceAndKeepsData) {
   again.close();
   // Deleting the file between runs restores the defaults: see cli_store_test.sh, since the
   // program never closes its connection and the file cannot go while it holds it.
+}
+
+// A store made under English names the template's categories in English; one that exists is
+// never renamed, whatever the language later.
+TEST(ItemStore, AFreshStoreNamesItsCategoriesInTheLanguageInForce) {
+  const std::string dir = freshTestDir();
+  texts::choose("en");
+  {
+    ItemStore store(dir);
+    ASSERT_TRUE(store.connect());
+    EXPECT_EQ(menuNames(store), (std::vector<std::string>{"Games", "Tools", "Internet", "Learning"}));
+    store.close();
+  }
+  texts::choose("zh");
+  ItemStore again(dir);
+  ASSERT_TRUE(again.connect());
+  EXPECT_EQ(menuNames(again), (std::vector<std::string>{"Games", "Tools", "Internet", "Learning"}));
+  again.close();
+  ItemStore chinese(freshTestDir());
+  ASSERT_TRUE(chinese.connect());
+  EXPECT_EQ(menuNames(chinese), defaultMenus);
+  chinese.close();
+  texts::choose("");
 }
 
 TEST(ItemStore, WithoutAConnectionEverythingFailsQuietly) {

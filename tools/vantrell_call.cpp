@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bridge/dispatch.h"
+#include "bridge/settings.h"
 #include "common/globals.h"
 #include "dropimport/navigation.h"
 #include "host/page.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   setRunDirectory(files::absolutePath(dir));
+  applyLanguageSetting();  // as the program's start does: words and a fresh store's names
   itemStore = ItemStore(runDirectory);
   itemStore.connect();
   if (std::strcmp(argv[i], "--lines") == 0) return serveLines();

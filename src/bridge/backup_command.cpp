@@ -10,12 +10,16 @@
 
 #include "bridge/command_table.h"
 #include "bridge/settings.h"
+#include "common/texts.h"
 #include "common/trace.h"
 #include "platform/file_chooser.h"
 #include "store/backup.h"
 #include "store/item_store.h"
 
 namespace {
+
+using texts::Text;
+using texts::tr;
 
 std::string quoted(const std::string& text) { return "\"" + escapeUnicode(text) + "\""; }
 
@@ -72,12 +76,12 @@ void restoreHotkey(const std::string& settings) {
 // hotkey is then restored on the window's thread.
 std::string importInto(ItemStore& store, const std::string& settings, const JsonMap& p, std::string& restored) {
   const std::string path = p.get("path"), modeName = p.get("mode");
-  if (modeName != "merge" && modeName != "replace") return "导入方式无效：" + modeName;
+  if (modeName != "merge" && modeName != "replace") return tr(Text::BackupBadMode, {modeName});
   const backup::Mode mode = modeName == "merge" ? backup::Mode::Merge : backup::Mode::Replace;
   backup::Summary summary;
   if (std::string why = backup::read(path, summary); !why.empty()) return why;
   std::string why;
-  if (backup::beforeChange(store, settings, "import", why).empty()) return "无法先备份现有数据，未导入：" + why;
+  if (backup::beforeChange(store, settings, "import", why).empty()) return tr(Text::BackupBeforeFailed, {why});
   backup::Outcome outcome;
   if (std::string failed = backup::import(store, path, mode, outcome); !failed.empty()) return failed;
   if (mode == backup::Mode::Replace) restored = outcome.settings;
@@ -130,14 +134,14 @@ std::unique_ptr<Job> job;
 
 std::string beginReply(const JsonMap& p) {
   const std::string kind = p.get("job");
-  if (kind != "export" && kind != "import") return "备份任务无效：" + kind;
-  if (job) return "已有备份任务在进行";
+  if (kind != "export" && kind != "import") return tr(Text::BackupBadJob, {kind});
+  if (job) return tr(Text::BackupJobRunning);
   job = std::make_unique<Job>();
   Job* running = job.get();
   running->thread = std::thread([running, kind, p, directory = itemStore.directory(), settings = settingsText()] {
     ItemStore store(directory);
     if (!store.openBeside())
-      running->reply = "无法打开数据文件";
+      running->reply = tr(Text::BackupStoreUnopened);
     else
       running->reply =
           kind == "export" ? exportFrom(store, settings, p) : importInto(store, settings, p, running->restored);
@@ -161,11 +165,16 @@ std::string progressReply(const JsonMap&) {
 
 std::string chooseExport(const JsonMap&) {
   return "{\"path\":" +
-         quoted(chooser::chooseSaveFile("导出备份", suggestedName(), "Vantrell 备份", backup::extension)) + "}";
+         quoted(chooser::chooseSaveFile(tr(Text::ExportBackupTitle), suggestedName(), tr(Text::BackupFileKind),
+                                        backup::extension, chooserWords(Text::ChooserSave))) +
+         "}";
 }
 
 std::string chooseImport(const JsonMap&) {
-  return "{\"path\":" + quoted(chooser::chooseFile("导入备份", "Vantrell 备份", backup::extension)) + "}";
+  return "{\"path\":" +
+         quoted(chooser::chooseFile(tr(Text::ImportBackupTitle), tr(Text::BackupFileKind), backup::extension,
+                                    chooserWords(Text::ChooserOpen))) +
+         "}";
 }
 
 const Command commands[] = {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "bridge/command_table.h"
+#include "bridge/settings.h"
+#include "common/texts.h"
 #include "common/trace.h"
 #include "dropimport/import.h"
 #include "launcher/item_launcher.h"
@@ -17,8 +19,12 @@
 
 namespace {
 
+using texts::Text;
+using texts::tr;
+
 std::string chooseFiles(const JsonMap&) {
-  const std::vector<std::string> chosen = chooser::chooseFiles("添加程序");
+  const std::vector<std::string> chosen =
+      chooser::chooseFiles(tr(Text::ChooseProgramsTitle), chooserWords(Text::ChooserAdd));
   std::string list;
   for (const std::string& path : chosen) list += (list.empty() ? "\"" : ",\"") + escapeUnicode(path) + "\"";
   return "{\"count\":" + std::to_string(chosen.size()) + ",\"paths\":[" + list + "]}";
@@ -55,11 +61,11 @@ std::string listInstalled(const JsonMap&) {
 
 std::string importFile(const JsonMap& p) {
   const std::string path = p.get("path");
-  if (path.empty()) return "无法导入：没有文件";
-  if (!files::exists(path)) return "无法导入：找不到 " + path;
+  if (path.empty()) return tr(Text::ImportNoFile);
+  if (!files::exists(path)) return tr(Text::ImportNotFound, {path});
   std::string description = describeFile(path, p.get("name"));
   if (!description.empty()) return description;
-  return shortcuts::isShortcut(path) ? "无法导入：快捷方式无法读取 " + path : "无法导入：没有名称 " + path;
+  return tr(shortcuts::isShortcut(path) ? Text::ImportBadShortcut : Text::ImportNoName, {path});
 }
 
 // Plain text for the reply envelope.

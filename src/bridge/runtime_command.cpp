@@ -4,6 +4,7 @@
 #include "bridge/command_table.h"
 #include "bridge/settings.h"
 #include "common/paths.h"
+#include "common/texts.h"
 #include "common/trace.h"
 #include "launcher/item_launcher.h"
 #include "platform/files.h"
@@ -11,6 +12,9 @@
 #include "store/item_store.h"
 
 namespace {
+
+using texts::Text;
+using texts::tr;
 
 std::string findFile(const JsonMap& p) {
   const std::string name = p.get("name");
@@ -24,16 +28,16 @@ std::string findFile(const JsonMap& p) {
 // Why nothing started, as the user reads it: a file that is not there, or a target nothing
 // would open (a web page with no browser, an unknown kind of file).
 std::string failedStart(const std::string& target, const std::string& webpage) {
-  if (target.find_first_not_of(' ') == std::string::npos) return "无法启动：没有目标";
-  if (webpage != "1" && !files::exists(target)) return "无法启动：找不到 " + target;
-  return "无法启动：没有程序能打开 " + target;
+  if (target.find_first_not_of(' ') == std::string::npos) return tr(Text::RunNoTarget);
+  if (webpage != "1" && !files::exists(target)) return tr(Text::RunNotFound, {target});
+  return tr(Text::RunNothingOpens, {target});
 }
 
 // "mode": "new" always starts one; "runas" starts it as administrator; otherwise a program
 // that has a window already is brought back, unless the setting says no.
 std::string runItem(const JsonMap& p) {
   const std::string mode = p.get("mode");
-  if (mode == "runas" && !launch::canElevate()) return "无法启动：此系统不能以管理员身份启动";
+  if (mode == "runas" && !launch::canElevate()) return tr(Text::RunNoAdministrator);
   ItemLauncher launcher;
   const ItemLauncher::Mode how = mode == "runas"                    ? ItemLauncher::Mode::AsAdministrator
                                  : mode == "new" || !bringingBack() ? ItemLauncher::Mode::New
@@ -47,7 +51,7 @@ std::string runItem(const JsonMap& p) {
     case ItemLauncher::Outcome::Failed:
       break;
   }
-  return launcher.badArguments() ? "无法启动：启动参数无法解析 " + launcher.arguments()
+  return launcher.badArguments() ? tr(Text::RunBadArguments, {launcher.arguments()})
                                  : failedStart(launcher.command(), p.get("webpage"));
 }
 

@@ -11,6 +11,7 @@
 #include "common/hotkey_text.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/texts.h"
 #include "common/trace.h"
 #include "bridge/window_place.h"
 #include "platform/autostart.h"
@@ -20,6 +21,9 @@
 #include "platform/main_window.h"
 #include "platform/process.h"
 #include "store/item_store.h"
+
+using texts::Text;
+using texts::tr;
 
 namespace {
 
@@ -89,6 +93,12 @@ bool storeSetting(const std::string& key, const std::string& value) {
 
 bool bringingBack() { return settingText("bringBack") != "0"; }
 
+void applyLanguageSetting() { texts::choose(settingText("language")); }
+
+chooser::Words chooserWords(texts::Text accept) {
+  return {tr(accept), tr(Text::ChooserCancel), tr(Text::ChooserAllFiles), tr(Text::ChooserPrograms)};
+}
+
 bool savedWindowPlace(int& x, int& y) {
   const std::string place = readSettings().get("window");
   const size_t comma = place.find(',');
@@ -130,18 +140,23 @@ const char* stateName(State s) {
   return "off";
 }
 
-std::string takenText(const std::string& keys) { return "快捷键 " + keys + " 已被其他程序占用"; }
+std::string takenText(const std::string& keys) { return tr(Text::HotkeyTaken, {keys}); }
 
-std::string refusedText(const std::string& keys) { return "桌面没有允许快捷键 " + keys; }
+std::string refusedText(const std::string& keys) { return tr(Text::HotkeyRefused, {keys}); }
 
-std::string noKeyText(const std::string& key) { return "键盘上没有 " + key + " 键"; }
+std::string noKeyText(const std::string& key) { return tr(Text::HotkeyNoKey, {key}); }
+
+// A notice that follows another is joined to it.
+std::string joined(const std::string& before, const std::string& next) {
+  return before.empty() ? next : before + tr(Text::NoticeSeparator) + next;
+}
 
 // The combination of the settings file; the default when it has none or one that cannot be read.
 hotkey::Combination configured(std::string& problem) {
   const std::string written = readSettings().get("hotkey");
   hotkey::Combination keys;
   if (!written.empty() && parseHotkey(written, keys)) return keys;
-  if (!written.empty()) problem = "设置中的快捷键“" + written + "”无法识别，已改用 " + defaultHotkey;
+  if (!written.empty()) problem = tr(Text::HotkeyUnreadable, {written, defaultHotkey});
   parseHotkey(defaultHotkey, keys);
   return keys;
 }
@@ -155,7 +170,7 @@ hotkey::Outcome installOnWindowThread(const hotkey::Combination& keys) {
   } call{keys, hotkey::Outcome::Unsupported};
   mainwindow::runOnWindowThread([](void* p) {
     auto* c = static_cast<Call*>(p);
-    c->result = hotkey::install(c->keys, onPressed);
+    c->result = hotkey::install(c->keys, onPressed, tr(Text::HotkeyDescription));
   }, &call);
   return call.result;
 }
@@ -186,15 +201,15 @@ void startHotkey(void (*pressed)()) {
       break;
     case hotkey::Outcome::Taken:
       state = State::Taken;
-      problem = (problem.empty() ? "" : problem + "；") + takenText(keys) + "，可在设置中另选一个";
+      problem = joined(problem, takenText(keys) + tr(Text::HotkeyChooseAnother));
       break;
     case hotkey::Outcome::Refused:
       state = State::Refused;
-      problem = (problem.empty() ? "" : problem + "；") + refusedText(keys) + "，可在设置中重试或另选一个";
+      problem = joined(problem, refusedText(keys) + tr(Text::HotkeyRetryOrChooseAnother));
       break;
     case hotkey::Outcome::UnknownKey:  // a keyboard map without that key (F13 and up, often)
       state = State::Unsupported;
-      problem = (problem.empty() ? "" : problem + "；") + noKeyText(current.key) + "，可在设置中另选一个";
+      problem = joined(problem, noKeyText(current.key) + tr(Text::HotkeyChooseAnother));
       break;
     case hotkey::Outcome::Unsupported:
       state = State::Unsupported;
@@ -224,6 +239,8 @@ std::string getSettingsReply() {
   reply.put("bringBack", bringingBack() ? "1" : "0");
   reply.put("atPointer", placingAtPointer() ? "1" : "0");
   reply.put("runAs", launch::canElevate() ? "1" : "0");
+  reply.put("language", texts::languageCode());
+  reply.put("languageChoice", settingText("language"));
   if (!notice.empty()) {
     reply.put("notice", notice);
     notice.clear();
@@ -243,14 +260,23 @@ std::string applyOtherSettings(const JsonMap& params) {
     if (on ? !autostart::turnOn(autostartName, program, autostartArguments)
            : !autostart::turnOff(autostartName, program)) {
       traceError("开机启动无法" + std::string(on ? "设置" : "取消") + " : " + autostart::location(autostartName));
-      return on ? "无法设置开机启动" : "无法取消开机启动";
+      return tr(on ? Text::AutostartNotOn : Text::AutostartNotOff);
     }
   }
   // Written only when changed: a file that never had them keeps to what the user set.
   const bool bringBack = params.get("bringBack") != "0";
   if (params.find("bringBack") && bringBack != bringingBack() && !storeSetting("bringBack", bringBack ? "1" : "0"))
-    return "无法保存设置";
-  if (params.find("atPointer") && !setPlacingAtPointer(params.get("atPointer") != "0")) return "无法保存设置";
+    return tr(Text::SettingsNotSaved);
+  if (params.find("atPointer") && !setPlacingAtPointer(params.get("atPointer") != "0"))
+    return tr(Text::SettingsNotSaved);
+  // The language: "zh", "en", or "" to follow the system's; in force at once for the words
+  // said from now on (the page loads itself again).
+  if (params.find("language")) {
+    const std::string language = params.get("language");
+    if (language != "zh" && language != "en" && !language.empty()) return tr(Text::SettingsNotSaved);
+    if (language != settingText("language") && !storeSetting("language", language)) return tr(Text::SettingsNotSaved);
+    texts::choose(language);
+  }
   return {};
 }
 
@@ -265,7 +291,8 @@ std::string setSettingsReply(const JsonMap& params) {
   }
   // Only other members given: the hotkey stays as it is. (Nothing at all given is an empty
   // hotkey, refused below.)
-  if (!params.find("hotkey") && (params.find("autostart") || params.find("bringBack") || params.find("atPointer"))) {
+  if (!params.find("hotkey") &&
+      (params.find("autostart") || params.find("bringBack") || params.find("atPointer") || params.find("language"))) {
     std::string ignored;
     reply.put("result", "ok");
     reply.put("hotkey", hotkeyText(started ? current : configured(ignored)));
@@ -275,7 +302,7 @@ std::string setSettingsReply(const JsonMap& params) {
   hotkey::Combination keys;
   if (!parseHotkey(written, keys)) {
     reply.put("result", "error");
-    reply.put("msg", "无法识别的快捷键“" + written + "”，请写成 Ctrl+Alt+Space 这样的组合（Ctrl、Alt 或 Win 加一个键）");
+    reply.put("msg", tr(Text::HotkeyInvalid, {written}));
     return reply.stringify();
   }
   const std::string text = hotkeyText(keys);
@@ -287,11 +314,13 @@ std::string setSettingsReply(const JsonMap& params) {
         break;
       case hotkey::Outcome::Taken:
         reply.put("result", "error");
-        reply.put("msg", takenText(text) + (state == State::On ? "，仍使用 " + hotkeyText(current) : ""));
+        reply.put("msg",
+                  takenText(text) + (state == State::On ? tr(Text::HotkeyStillInUse, {hotkeyText(current)}) : ""));
         return reply.stringify();
       case hotkey::Outcome::Refused:
         reply.put("result", "error");
-        reply.put("msg", refusedText(text) + (state == State::On ? "，仍使用 " + hotkeyText(current) : ""));
+        reply.put("msg",
+                  refusedText(text) + (state == State::On ? tr(Text::HotkeyStillInUse, {hotkeyText(current)}) : ""));
         return reply.stringify();
       case hotkey::Outcome::UnknownKey:
         reply.put("result", "error");
@@ -311,7 +340,7 @@ std::string setSettingsReply(const JsonMap& params) {
     else if (started)
       uninstallOnWindowThread();
     reply.put("result", "error");
-    reply.put("msg", "无法保存设置");
+    reply.put("msg", tr(Text::SettingsNotSaved));
     return reply.stringify();
   }
   current = keys;

@@ -1,6 +1,6 @@
 // The program's own settings, kept in Bin/Settings.json beside the store (a flat JSON
-// object: "hotkey", "bringBack", "atPointer", the window's places), the system-wide hotkey they
-// name, which shows and hides the main window, and the start with the user's session, which
+// object: "hotkey", "bringBack", "atPointer", "language", the window's places), the
+// system-wide hotkey they name, which shows and hides the main window, and the start with the user's session, which
 // the system itself keeps (see platform/autostart.h). The page reads and writes them through
 // the Settings commands:
 //   getSettings              getSettingsReply, below
@@ -10,6 +10,8 @@
 #include <string>
 
 #include "common/json_map.h"
+#include "common/texts.h"
+#include "platform/file_chooser.h"
 
 constexpr const char* defaultHotkey = "Ctrl+Alt+Space";
 
@@ -22,17 +24,27 @@ void startHotkey(void (*pressed)());
 
 // getSettings: {"hotkey":TEXT,"state":"on"|"taken"|"refused"|"unsupported"|"off",
 // "toggle":COMMAND,"autostart":"1"|"0","bringBack":"1"|"0","atPointer":"1"|"0",
-// "runAs":"1"|"0"}, and the start's "notice" the first time after a failure, and
-// "storeNotice" the first time after a damaged store was healed. COMMAND starts this program
-// with --toggle: what the user binds in the desktop's keyboard settings. "autostart" is read
-// from the system each time; "runAs" says whether items can start as administrator here.
+// "runAs":"1"|"0","language":"zh"|"en","languageChoice":"zh"|"en"|""}, and the start's
+// "notice" the first time after a failure, and "storeNotice" the first time after a damaged
+// store was healed. COMMAND starts this program with --toggle: what the user binds in the
+// desktop's keyboard settings. "autostart" is read from the system each time; "runAs" says
+// whether items can start as administrator here; "language" is the language in force,
+// "languageChoice" the user's ("" follows the system's).
 std::string getSettingsReply();
 
 // setSettings {"hotkey":TEXT,"autostart":"1"|"0","bringBack":"1"|"0",
-// "atPointer":"1"|"0"}, each member optional: {"result":"ok","hotkey":CANONICAL} once every
-// member given is in force and stored, else {"result":"error","msg":WHY}; a hotkey that
-// cannot be had changes nothing of the hotkey.
+// "atPointer":"1"|"0","language":"zh"|"en"|""}, each member optional:
+// {"result":"ok","hotkey":CANONICAL} once every member given is in force and stored, else
+// {"result":"error","msg":WHY} (WHY in the language in force); a hotkey that cannot be had
+// changes nothing of the hotkey.
 std::string setSettingsReply(const JsonMap& params);
+
+// The language of the settings file ("language": "zh", "en", or absent or "" for the system's)
+// put in force for the program's words. Run once the data folder is known.
+void applyLanguageSetting();
+
+// The file choosers' words in the language in force, with `accept` on the button that chooses.
+chooser::Words chooserWords(texts::Text accept);
 
 // Whether a start of a program that has a window already brings that window back (the
 // setting "bringBack", on unless "0").

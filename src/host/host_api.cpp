@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "common/paths.h"
+#include "common/texts.h"
 #include "platform/dynlib.h"
 
 namespace host {
@@ -43,7 +44,10 @@ Settings defaultSettings(const std::string& dataDirectory) {
   static std::string data, cache;
   data = dataDirectory.empty() ? "Cef3-Library/Data" : paths::join(dataDirectory, "Cef3-Library/Data");
   cache = dataDirectory.empty() ? "Cef3-Library/Cache" : paths::join(dataDirectory, "Cef3-Library/Cache");
-  return {{data.c_str(), cache.c_str(), nullptr, nullptr, "zh-CN", nullptr, "zh-CN,zh", nullptr}};
+  // The page's language and the languages its browser accepts follow the program's words.
+  const bool chinese = texts::language() == texts::Language::Chinese;
+  return {{data.c_str(), cache.c_str(), nullptr, nullptr, chinese ? "zh-CN" : "en-US", nullptr,
+           chinese ? "zh-CN,zh" : "en-US,en", nullptr}};
 }
 
 bool openInstaller(const std::string& runDirectory) {

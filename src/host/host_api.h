@@ -15,7 +15,8 @@ namespace host {
 
 // The program's settings for elibBasisInterface: the browser's data and cache folders under
 // Cef3-Library/ of the working directory (the program's folder), or of the user's data
-// folder when one is given. The texts stay valid until the next call.
+// folder when one is given; the page's language ("zh-CN" or "en-US") that of the program's
+// words. The texts stay valid until the next call.
 Settings defaultSettings(const std::string& dataDirectory = {});
 
 // X(name, result, parameters): the library's exports.

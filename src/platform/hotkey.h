@@ -25,7 +25,9 @@ enum class Outcome {
   Refused,      // the desktop (or its user, asked) did not allow it
 };
 
-Outcome install(const Combination& keys, void (*pressed)());
+// `description` says what the combination does, where the desktop shows the user (the linux
+// shortcuts portal asks the user about it by that text).
+Outcome install(const Combination& keys, void (*pressed)(), const std::string& description);
 void uninstall();
 
 // A press as the window system reports it (win32: the main window's WM_HOTKEY and its id):

@@ -6,6 +6,7 @@
 #include "bridge/window_place.h"
 #include "common/globals.h"
 #include "common/paths.h"
+#include "common/texts.h"
 #include "common/trace.h"
 #include "host/host_api.h"
 #include "host/page.h"
@@ -30,7 +31,7 @@ mainwindow::Layout layout() {
   l.background = splashBackground;
   l.fontName = "微软雅黑";
   l.title = {{-1, 147, 480, 128}, 48, 0xFF9326, "Vantrell"};
-  l.status = {{-1, 261, 480, 56}, 16, 0xC0C0C0, "载入中，请耐心等待。"};
+  l.status = {{-1, 261, 480, 56}, 16, 0xC0C0C0, texts::tr(texts::Text::SplashLoading)};
   return l;
 }
 
@@ -74,7 +75,7 @@ void onRequest(instance::Request request, const std::string& activationToken) {
 
 void onCreated() {
   if (!instance::registerRunning("Vantrell", mainwindow::handle()))
-    instance::showMessage("初始化失败！请以管理员权限运行菜单！\r\n否则将导致很多功能的限制或出错！", "提示");
+    instance::showMessage(texts::tr(texts::Text::NoInstanceMark), texts::tr(texts::Text::MessageCaption));
   const bool connected = itemStore.connect();
   traceInfo(std::string("连接数据库 ") + (connected ? "成功" : "失败"));
   png::Pixels logo = png::decodeFile(paths::join(runDirectory, "App/img/logo.png"));

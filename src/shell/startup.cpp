@@ -1,14 +1,17 @@
 // Start-up, in the order the browser host expects: COM and the working directory, the global
 // objects, the host library made loadable, the wrapper classes registered, GDI+, then the
 // single-instance check, the paths (the user's data beside the program or, for a system
-// install, in the user's own folder), the host's initialisation, $call and the main window.
+// install, in the user's own folder), the language of the program's words (the setting's, else
+// the system's), the host's initialisation, $call and the main window.
 // No step checks the result of its calls; only a running instance, or a main window that
 // cannot be made, ends the start. A browser host that cannot show the page ends the message
 // loop itself, and its code is the program's.
 #include "shell/shell.h"
 
 #include "bridge/dispatch.h"
+#include "bridge/settings.h"
 #include "common/globals.h"
+#include "common/texts.h"
 #include "host/host_api.h"
 #include "host/wrappers.h"
 #include "platform/main_window.h"
@@ -50,13 +53,14 @@ int runProgram(int argc, char** argv) {
   const instance::Request request = requestOf(argc, argv);
   if (instance::findRunning(instanceGuardName, request)) return 0;
   setRunDirectory(directory, data, process::pageDirectory());
+  applyLanguageSetting();  // the words from here on, the host's page language and the store's defaults
   const host::Settings settings = host::defaultSettings(data == directory ? std::string() : data);
   const host::Api& api = host::api();
   api.elibBasisInterface(api.elibVersion(), &settings, &browserEvents, 0);
   api.elibAddJavaScriptFunctions("$call", callNative);
   // Without a window the loop would wait for ever with nothing on screen.
   if (!openMainWindow(request == instance::Request::StartHidden)) {
-    instance::showMessage("无法创建主窗口，程序将退出。", "提示");
+    instance::showMessage(texts::tr(texts::Text::NoMainWindow), texts::tr(texts::Text::MessageCaption));
     return 1;
   }
   // A host that cannot show the page ends the loop with a code of its own (after telling the

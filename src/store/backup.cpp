@@ -14,11 +14,16 @@
 
 #include "common/globals.h"
 #include "common/paths.h"
+#include "common/texts.h"
 #include "common/trace.h"
 #include "platform/files.h"
 #include "sqlite/sqlite_api.h"
 
 namespace backup {
+
+using texts::Text;
+using texts::tr;
+
 namespace {
 
 const char kind[] = "vantrell-backup";
@@ -151,63 +156,62 @@ public:
   const std::string& settings() const { return settings_; }
 
   std::string open(const std::string& path, Summary& summary) {
-    if (path.empty()) return "没有选择备份文件";
-    if (!files::exists(path)) return "找不到备份文件：" + path;
+    if (path.empty()) return tr(Text::BackupNoneChosen);
+    if (!files::exists(path)) return tr(Text::BackupNotFound, {path});
     if (sqlite::open_v2(sqlite::toUtf8(path).c_str(), &db_, sqlite::OPEN_READONLY, nullptr) != sqlite::OK)
-      return notABackup;
+      return notABackup();
     // Functions named in the file's schema must be harmless ones; pages are checked as read.
     run(db_, "pragma trusted_schema=off");
     run(db_, "pragma cell_size_check=on");
     if (std::string why = examineSchema(); !why.empty()) return why;
     if (std::string why = readInfo(summary); !why.empty()) return why;
     for (const char* table : {"menuList", "itemList", "icon"})
-      if (!hasTable(table)) return "备份文件不完整：缺少表 " + std::string(table);
+      if (!hasTable(table)) return tr(Text::BackupTableMissing, {table});
     Raw check(db_, "pragma quick_check");
-    if (!check.row() || check.text(0) != "ok") return damaged;
+    if (!check.row() || check.text(0) != "ok") return damaged();
     return countRows(summary);
   }
 
 private:
-  static constexpr const char* notABackup = "这不是 Vantrell 备份文件";
-  static constexpr const char* damaged = "备份文件已损坏（不完整或被改动过），未导入任何内容";
+  static std::string notABackup() { return tr(Text::BackupNotABackup); }
+  static std::string damaged() { return tr(Text::BackupDamaged); }
 
   // Tables only, each a plain one without generated columns: nothing in the file runs when read.
   std::string examineSchema() {
     Raw schema(db_, "select type, name, coalesce(sql, '') from sqlite_master");
-    if (!schema.ok()) return sqlite::errcode(db_) == sqlite::CORRUPT ? damaged : notABackup;
+    if (!schema.ok()) return sqlite::errcode(db_) == sqlite::CORRUPT ? damaged() : notABackup();
     while (schema.row()) {
       const std::string type = schema.text(0), name = schema.text(1), sql = schema.text(2);
-      if (type == "view" || type == "trigger") return "备份文件含有不应有的视图或触发器，未导入";
+      if (type == "view" || type == "trigger") return tr(Text::BackupViewOrTrigger);
       if (type != "table") continue;
       std::string head = sql.substr(0, 13);
       std::transform(head.begin(), head.end(), head.begin(),
                      [](char c) { return char(c >= 'a' && c <= 'z' ? c - 32 : c); });
       if (head.rfind("CREATE TABLE", 0) != 0 && name.rfind("sqlite_", 0) != 0)
-        return "备份文件含有不应有的表 " + sqlite::fromUtf8(name.c_str()) + "，未导入";
+        return tr(Text::BackupStrangeTable, {sqlite::fromUtf8(name.c_str())});
       tables_.insert(name);
     }
-    if (!schema.done()) return sqlite::errcode(db_) == sqlite::NOTADB ? notABackup : damaged;
+    if (!schema.done()) return sqlite::errcode(db_) == sqlite::NOTADB ? notABackup() : damaged();
     for (const std::string& table : tables_)
       if (single(db_, "select count(*) from pragma_table_xinfo(" + quoted(table) + ") where hidden != 0", 1) != 0)
-        return "备份文件的表 " + sqlite::fromUtf8(table.c_str()) + " 含有计算列，未导入";
+        return tr(Text::BackupComputedColumns, {sqlite::fromUtf8(table.c_str())});
     return {};
   }
 
   std::string readInfo(Summary& summary) {
-    if (!hasTable("backupInfo")) return notABackup;
+    if (!hasTable("backupInfo")) return notABackup();
     Raw info(db_, "select cast(key as text), cast(value as text) from backupInfo");
-    if (!info.ok()) return notABackup;
+    if (!info.ok()) return notABackup();
     std::map<std::string, std::string> values;
     while (info.row()) values[info.text(0)] = info.text(1);
-    if (!info.done()) return damaged;
-    if (values["kind"] != kind || !isNumber(values["version"], 9)) return notABackup;
+    if (!info.done()) return damaged();
+    if (values["kind"] != kind || !isNumber(values["version"], 9)) return notABackup();
     summary.version = std::stoi(values["version"]);
-    if (summary.version < 1) return notABackup;
-    if (summary.version > formatVersion)
-      return "这个备份来自更新版本的 Vantrell（格式 " + values["version"] + "），请先更新程序";
+    if (summary.version < 1) return notABackup();
+    if (summary.version > formatVersion) return tr(Text::BackupNewerFormat, {values["version"]});
     summary.time = isNumber(values["time"], 18) ? std::stoll(values["time"]) : 0;
     for (const char* key : {"categories", "items", "icons"})
-      if (!isNumber(values[key], 9)) return notABackup;
+      if (!isNumber(values[key], 9)) return notABackup();
     claimed_[0] = std::stoll(values["categories"]);
     claimed_[1] = std::stoll(values["items"]);
     claimed_[2] = std::stoll(values["icons"]);
@@ -220,11 +224,11 @@ private:
     summary.categories = single(db_, "select count(*) from menuList", -1);
     summary.items = single(db_, "select count(*) from itemList", -1);
     summary.icons = single(db_, "select count(*) from icon", -1);
-    if (summary.categories < 0 || summary.items < 0 || summary.icons < 0) return damaged;
+    if (summary.categories < 0 || summary.items < 0 || summary.icons < 0) return damaged();
     if (summary.categories > maxCategories || summary.items > maxItems || summary.icons > maxItems)
-      return "备份文件过大（" + std::to_string(summary.items) + " 个项目），未导入";
+      return tr(Text::BackupTooLarge, {std::to_string(summary.items)});
     if (summary.categories != claimed_[0] || summary.items != claimed_[1] || summary.icons != claimed_[2])
-      return "备份文件中的数目与其记录不符（不完整或被改动过），未导入任何内容";
+      return tr(Text::BackupCountsDiffer);
     return {};
   }
 
@@ -239,14 +243,14 @@ private:
 // --- export ---
 
 std::string exportTo(ItemStore& store, const std::string& path, const std::string& settings) {
-  if (path.empty()) return "没有选择保存位置";
+  if (path.empty()) return tr(Text::BackupNoPlaceChosen);
   const std::string part = path + ".part";
   removeFileAndJournal(part);
   SqliteDb& connection = store.connection();
   if (!connection.execute("vacuum into " + quoted(part))) {
     const std::string why = connection.errorMessage();
     removeFileAndJournal(part);
-    return "无法写出备份：" + (why.empty() ? path : why);
+    return tr(Text::BackupNotWritten, {why.empty() ? path : why});
   }
   sqlite::Db* db = nullptr;
   bool ok = sqlite::open_v2(sqlite::toUtf8(part).c_str(), &db, sqlite::OPEN_READWRITE, nullptr) == sqlite::OK;
@@ -296,7 +300,7 @@ std::string exportTo(ItemStore& store, const std::string& path, const std::strin
   ok = ok && closed && read(part, check).empty() && files::renameOver(part, path);
   if (ok) return {};
   removeFileAndJournal(part);
-  return "无法写出备份：" + path;
+  return tr(Text::BackupNotWritten, {path});
 }
 
 // --- reading ---
@@ -333,7 +337,7 @@ void readItems(sqlite::Db* db, std::vector<Item>& items) {
 // Counts of what was left out, by reason, said once each.
 class Notes {
 public:
-  void add(const std::string& reason) { ++counts_[reason]; }
+  void add(Text reason) { ++counts_[reason]; }
   int64_t total() const {
     int64_t n = 0;
     for (const auto& [reason, count] : counts_) n += count;
@@ -341,12 +345,12 @@ public:
   }
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
-    for (const auto& [reason, count] : counts_) out.push_back(std::to_string(count) + " " + reason);
+    for (const auto& [reason, count] : counts_) out.push_back(tr(reason, {std::to_string(count)}));
     return out;
   }
 
 private:
-  std::map<std::string, int64_t> counts_;
+  std::map<Text, int64_t> counts_;
 };
 
 // The icon numbers the import may give: none a row of the store or a file of the folder has.
@@ -402,13 +406,13 @@ std::string import(ItemStore& store, const std::string& path, Mode mode, Outcome
     while (rows.row()) {
       const std::string name = rows.text(2);
       if (name.empty() || !soundText(name) || name.size() > 255)
-        notes.add("个分类的名称无效");
+        notes.add(Text::SkippedBadCategoryName);
       else if (!menuNames.insert(name).second)
-        notes.add("个分类重名");
+        notes.add(Text::SkippedSameCategoryName);
       else
         menus.push_back({rows.text(1), name, rows.text(0) == "integer"});
     }
-    if (!rows.done()) return "备份文件无法读取，未导入任何内容";
+    if (!rows.done()) return tr(Text::BackupUnreadable);
   }
 
   // The backup's items: sound ones in a category of the backup, each name once; in a merge,
@@ -427,16 +431,16 @@ std::string import(ItemStore& store, const std::string& path, Mode mode, Outcome
   for (Item& i : items) {
     const bool texts = soundText(i.name) && soundText(i.param) && soundText(i.route) && soundText(i.exec);
     if (i.name.empty() || !texts) {
-      notes.add("个项目的名称或路径无效");
+      notes.add(Text::SkippedBadItemName);
     } else if (!menuNames.count(i.className)) {
-      notes.add("个项目所在的分类不在备份中");
+      notes.add(Text::SkippedCategoryMissing);
     } else if (!isNumber(i.icon, 9) || (i.webpage != yes && i.webpage != no) || i.id <= 0 ||
                !seenIds.insert(i.id).second) {
-      notes.add("个项目的记录无效");
+      notes.add(Text::SkippedBadItemRecord);
     } else if (!seenNames.insert(i.name).second) {
-      notes.add("个项目重名");
+      notes.add(Text::SkippedSameItemName);
     } else if (mode == Mode::Merge && storedTargets.count(targetOf(i))) {
-      notes.add("个项目已存在（目标和参数相同）");
+      notes.add(Text::SkippedItemExists);
     } else {
       if (!isNumber(i.execNum, 9)) i.execNum = "0";
       std::string name = i.name;
@@ -457,9 +461,9 @@ std::string import(ItemStore& store, const std::string& path, Mode mode, Outcome
   {
     Raw rows(in, "select number from icon where " + soundIcon);
     while (rows.row()) soundIcons.insert(rows.integer(0));
-    if (!rows.done()) return "备份文件无法读取，未导入任何内容";
+    if (!rows.done()) return tr(Text::BackupUnreadable);
     const int64_t bad = single(in, "select count(*) from icon where not (" + soundIcon + ")", 0);
-    for (int64_t k = 0; k < bad; ++k) notes.add("个图标不是可用的 PNG 图片（或过大），未导入");
+    for (int64_t k = 0; k < bad; ++k) notes.add(Text::SkippedBadIcon);
   }
 
   // Each backup icon number gets the store's own: kept where nothing has it, in a replace also
@@ -501,7 +505,7 @@ std::string import(ItemStore& store, const std::string& path, Mode mode, Outcome
       if (!files::writeFile(iconFile(mine), bytes.data(), bytes.size())) {
         files::deleteFile(iconFile(mine));
         cleanUp();
-        return "无法写出图标文件，未导入任何内容：" + iconFile(mine);
+        return tr(Text::BackupIconNotWritten, {iconFile(mine)});
       }
       written.push_back(mine);
     }
@@ -585,7 +589,7 @@ std::string import(ItemStore& store, const std::string& path, Mode mode, Outcome
   };
   if (!store.atomically(rows)) {
     cleanUp();
-    return "无法写入数据文件，未导入任何内容";
+    return tr(Text::BackupStoreNotWritten);
   }
 
   // What the store no longer names goes: the replaced items' icon files.

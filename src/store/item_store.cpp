@@ -7,6 +7,7 @@
 
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/texts.h"
 #include "common/trace.h"
 #include "platform/files.h"
 #include "sqlite/sqlite_stmt.h"
@@ -27,6 +28,27 @@ std::string q(const std::string& value) {
 }
 
 const char* word(bool result) { return result ? "真" : "假"; }
+
+// The template's four categories (ids 1 to 4) named in the language in force: a store made
+// under English starts with English names. Only a store just made from the template is named;
+// one that exists keeps its names.
+bool nameDefaultCategories(SqliteDb& db) {
+  using texts::Text;
+  const Text names[] = {Text::DefaultCategory1, Text::DefaultCategory2, Text::DefaultCategory3, Text::DefaultCategory4};
+  bool ok = true;
+  // A name that is the template's already is not written: the file stays the template's.
+  for (int id = 1; id <= 4; ++id) {
+    const std::string name = q(texts::tr(names[id - 1]));
+    std::string sql = "update menuList set className='";
+    sql += name;
+    sql += "' where id=" + std::to_string(id);
+    sql += " and className<>'";
+    sql += name;
+    sql += "'";
+    ok = db.execute(sql) && ok;
+  }
+  return ok;
+}
 
 constexpr int storeBusyTimeoutMs = 3000;
 
@@ -90,13 +112,15 @@ std::string ItemStore::filePath() const { return paths::join(runDirectory_, "Bin
 
 bool ItemStore::connect() {
   const std::string path = filePath();
+  bool made = false;
   if (!files::exists(path)) {
     files::makeDirectory(paths::join(runDirectory_, "Bin"));
     // Whole or not at all: a half-written store file would never be written again.
-    files::createWhole(path, store_template, store_template_size);
+    made = files::createWhole(path, store_template, store_template_size);
     traceInfo("写出数据库文件!" + path);
   }
   bool ok = connection_.open(path, "", 0);
+  if (ok && made) nameDefaultCategories(connection_);
   // Another reader of the file (a backup, the sqlite3 shell) holds its lock for a moment:
   // wait for it rather than fail the user's change.
   if (ok) connection_.setBusyTimeout(storeBusyTimeoutMs);
@@ -155,7 +179,7 @@ bool ItemStore::heal() {
   std::string kept = path + ".damaged-" + timeStamp();
   for (int n = 2; files::exists(kept); ++n) kept = path + ".damaged-" + timeStamp() + "-" + std::to_string(n);
   if (!files::moveFile(path, kept)) {
-    notice_ = "数据文件已损坏，且无法另存，更改不会被保存：" + path;
+    notice_ = texts::tr(texts::Text::StoreDamagedNotKept, {path});
     traceError(notice_);
     return false;
   }
@@ -183,6 +207,7 @@ bool ItemStore::heal() {
   bool restored = fresh && connection_.execute("begin immediate");
   // The recovered categories replace the template's; with none recovered its four stay.
   if (restored && !menus.empty()) restored = connection_.execute("delete from menuList");
+  if (restored && menus.empty()) restored = nameDefaultCategories(connection_);
   for (const auto& row : menus)
     restored = restored && connection_.execute(std::string("insert into menuList(") + menuColumns + ") values(" +
                                                valuesOf(row) + ")");
@@ -192,12 +217,11 @@ bool ItemStore::heal() {
   if (restored) restored = connection_.execute("commit");
   if (fresh && !restored) connection_.execute("rollback");
   const std::string keptName = files::fileNamePart(kept);
-  notice_ = "数据文件已损坏，原文件已另存为 " + keptName;
+  notice_ = texts::tr(texts::Text::StoreDamagedKept, {keptName});
   if (restored)
-    notice_ +=
-        "；从中恢复了 " + std::to_string(menus.size()) + " 个分类、" + std::to_string(items.size()) + " 个项目。";
+    notice_ += texts::tr(texts::Text::StoreRecovered, {std::to_string(menus.size()), std::to_string(items.size())});
   else
-    notice_ += fresh ? "，其中的内容未能恢复。" : "，但无法写出新的数据文件。";
+    notice_ += texts::tr(fresh ? texts::Text::StoreNotRecovered : texts::Text::StoreNotWritten);
   traceError(notice_);
   return fresh;
 }

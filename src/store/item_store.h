@@ -1,5 +1,6 @@
 // ItemStore: the user's categories (table menuList) and items (table itemList) in the store
-// file Bin/Data.db of the program folder, written from the built-in template when missing.
+// file Bin/Data.db of the program folder, written from the built-in template when missing,
+// its four categories then named in the language in force (common/texts.h).
 //
 // Every operation is one SQL text built from fixed pieces and the caller's values, each value
 // quoted with its single quotes doubled (the launch counter binds its name instead); column

@@ -349,3 +349,37 @@ test('a backup file dropped on the window: what it holds, then merged, then repl
     await p.close();
   }
 });
+
+test('English by the system\'s language; English chosen in the dialog loads the page again in English', async () => {
+  const english = freshProgram(stage, workOf('english'));
+  let p = await openPage(english, { env: { LANGUAGE: 'en_US' } });
+  try {
+    await p.runScript(path.join(webkit, 'language_test.js'));
+    await p.waitReport('done');
+    assert.equal(p.report('lang'), 'en');
+    assert.equal(p.report('menus'), 'Games|Tools|Internet|Learning');
+    assert.equal(p.report('native'), 'The backup file was not found: /nonexistent.vantrell-backup');
+    assert.equal(p.report('found'), '1 item|Search: exa|1 item');
+    assert.equal(p.report('settings'), 'Settings|Follow the system|中文|English');
+  } finally {
+    await p.close();
+  }
+  const chosen = freshProgram(stage, workOf('chosen'));
+  p = await openPage(chosen, { env: { LANGUAGE: 'zh_CN' } });
+  try {
+    await p.runScript(path.join(webkit, 'language_test.js'));
+    await p.waitReport('done');
+    assert.equal(p.report('found'), '找到 1 个项目|搜索：exa|1 项');
+    assert.equal(p.report('chose'), 'en');
+    let lang;
+    for (let i = 0; i < 100 && lang !== 'en'; ++i, await sleep(100))
+      lang = await p.page.evaluate(() => document.documentElement.lang).catch(() => undefined);
+    assert.equal(lang, 'en', 'the page loaded again in English');
+    assert.equal(await p.page.locator('#search').getAttribute('placeholder'), 'Search (Ctrl+F)');
+    assert.equal(await p.page.locator('#view-most-used .name').textContent(), 'Most used');
+    assert.equal(await p.page.locator('#menus li .name').first().textContent(), '本地游戏', 'the store keeps its names');
+    assert.match(fs.readFileSync(path.join(chosen, 'Bin', 'Settings.json'), 'utf8'), /"language":"en"/);
+  } finally {
+    await p.close();
+  }
+});

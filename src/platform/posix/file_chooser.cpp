@@ -44,17 +44,18 @@ std::string runForOne(GtkFileChooserNative* dialog) {
 
 }  // namespace
 
-std::string chooseFile(const std::string& title, const std::string& kind, const std::string& extension) {
-  GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new(title.c_str(), parentWindow(), GTK_FILE_CHOOSER_ACTION_OPEN, "打开", "取消");
+std::string chooseFile(const std::string& title, const std::string& kind, const std::string& extension,
+                       const Words& words) {
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      title.c_str(), parentWindow(), GTK_FILE_CHOOSER_ACTION_OPEN, words.accept.c_str(), words.cancel.c_str());
   addFilter(dialog, kind, extension);
   return runForOne(dialog);
 }
 
 std::string chooseSaveFile(const std::string& title, const std::string& suggestedName, const std::string& kind,
-                           const std::string& extension) {
-  GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new(title.c_str(), parentWindow(), GTK_FILE_CHOOSER_ACTION_SAVE, "保存", "取消");
+                           const std::string& extension, const Words& words) {
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      title.c_str(), parentWindow(), GTK_FILE_CHOOSER_ACTION_SAVE, words.accept.c_str(), words.cancel.c_str());
   addFilter(dialog, kind, extension);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
   gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggestedName.c_str());
@@ -63,10 +64,10 @@ std::string chooseSaveFile(const std::string& title, const std::string& suggeste
   return path;
 }
 
-std::vector<std::string> chooseFiles(const std::string& title) {
+std::vector<std::string> chooseFiles(const std::string& title, const Words& words) {
   std::vector<std::string> out;
-  GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new(title.c_str(), parentWindow(), GTK_FILE_CHOOSER_ACTION_OPEN, "添加", "取消");
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      title.c_str(), parentWindow(), GTK_FILE_CHOOSER_ACTION_OPEN, words.accept.c_str(), words.cancel.c_str());
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), TRUE);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {

@@ -130,12 +130,12 @@ std::string triggerOf(unsigned modifiers, KeySym sym) {
 bool viaPortal = false;
 std::string heldTrigger;
 
-Outcome installByPortal(const Combination& keys, void (*pressed)()) {
+Outcome installByPortal(const Combination& keys, void (*pressed)(), const std::string& description) {
   const KeySym sym = keysymOf(keys.key);
   if (sym == NoSymbol) return Outcome::UnknownKey;
   const std::string trigger = triggerOf(keys.modifiers, sym);
   if (!(holding && trigger == heldTrigger)) {
-    const Outcome outcome = portal::bind(trigger, "显示或隐藏 Vantrell 窗口");
+    const Outcome outcome = portal::bind(trigger, description);
     if (outcome != Outcome::Installed) return outcome;
   }
   viaPortal = holding = true;
@@ -146,8 +146,8 @@ Outcome installByPortal(const Combination& keys, void (*pressed)()) {
 
 }  // namespace
 
-Outcome install(const Combination& keys, void (*pressed)()) {
-  if (portal::available()) return installByPortal(keys, pressed);
+Outcome install(const Combination& keys, void (*pressed)(), const std::string& description) {
+  if (portal::available()) return installByPortal(keys, pressed, description);
   GdkDisplay* display = x11Display();
   if (!display) return Outcome::Unsupported;
   const KeySym sym = keysymOf(keys.key);

@@ -10,13 +10,17 @@
 
 namespace chooser {
 
-std::vector<std::string> chooseFiles(const std::string& title) {
+std::vector<std::string> chooseFiles(const std::string& title, const Words& words) {
   std::vector<std::string> out;
   std::vector<char> buffer(1024 * 1024, '\0');  // room for thousands of long names
   OPENFILENAMEA dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = GetActiveWindow();
-  dialog.lpstrFilter = "程序和快捷方式\0*.exe;*.lnk;*.bat;*.cmd\0所有文件\0*.*\0";
+  // The dialog's buttons are the system's own; the filters are named in the program's words.
+  const std::string zero(1, '\0');
+  const std::string filter =
+      words.programs + zero + "*.exe;*.lnk;*.bat;*.cmd" + zero + words.allFiles + zero + "*.*" + zero + zero;
+  dialog.lpstrFilter = filter.c_str();
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = DWORD(buffer.size());
   dialog.lpstrTitle = title.c_str();
@@ -39,8 +43,8 @@ std::vector<std::string> chooseFiles(const std::string& title) {
 namespace {
 
 // "kind\0*.ext\0" and the rest, as the dialogs take their filter.
-std::string filterOf(const std::string& kind, const std::string& extension) {
-  return kind + std::string(1, '\0') + "*" + extension + std::string(1, '\0') + "所有文件" + std::string(1, '\0') +
+std::string filterOf(const std::string& kind, const std::string& extension, const Words& words) {
+  return kind + std::string(1, '\0') + "*" + extension + std::string(1, '\0') + words.allFiles + std::string(1, '\0') +
          "*.*" + std::string(2, '\0');
 }
 
@@ -60,19 +64,20 @@ OPENFILENAMEA oneFileDialog(const std::string& title, const std::string& filter,
 
 }  // namespace
 
-std::string chooseFile(const std::string& title, const std::string& kind, const std::string& extension) {
+std::string chooseFile(const std::string& title, const std::string& kind, const std::string& extension,
+                       const Words& words) {
   std::vector<char> buffer(4096, '\0');
-  const std::string filter = filterOf(kind, extension);
+  const std::string filter = filterOf(kind, extension, words);
   OPENFILENAMEA dialog =
       oneFileDialog(title, filter, buffer, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR);
   return GetOpenFileNameA(&dialog) ? std::string(buffer.data()) : std::string();
 }
 
 std::string chooseSaveFile(const std::string& title, const std::string& suggestedName, const std::string& kind,
-                           const std::string& extension) {
+                           const std::string& extension, const Words& words) {
   std::vector<char> buffer(4096, '\0');
   suggestedName.copy(buffer.data(), buffer.size() - 1);
-  const std::string filter = filterOf(kind, extension);
+  const std::string filter = filterOf(kind, extension, words);
   OPENFILENAMEA dialog =
       oneFileDialog(title, filter, buffer,
                     OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);

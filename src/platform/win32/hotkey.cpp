@@ -43,7 +43,7 @@ UINT modifierFlags(unsigned modifiers) {
 
 }  // namespace
 
-Outcome install(const Combination& keys, void (*pressed)()) {
+Outcome install(const Combination& keys, void (*pressed)(), const std::string&) {
   const HWND window = mainWindow();
   if (!window) return Outcome::Unsupported;
   const UINT vk = virtualKey(keys.key);
