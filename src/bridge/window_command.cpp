@@ -6,18 +6,12 @@
 
 #include "bridge/command_table.h"
 #include "bridge/settings.h"
+#include "bridge/window_place.h"
 #include "common/numbers.h"
 #include "common/trace.h"
 #include "platform/main_window.h"
 
 int centred(int screenWidth, int width) { return int((double(screenWidth) - width) / 2); }
-
-namespace {
-
-// The smallest window the page's title bar fits in: its buttons never leave the window.
-constexpr int minWidth = 420, minHeight = 300;
-
-}  // namespace
 
 namespace {
 
@@ -36,20 +30,27 @@ std::string move(const JsonMap& p) {
 std::string init(const JsonMap& p) {
   mainwindow::hideSplash();
   mainwindow::setTitle(p.get("title"));
-  const int width = std::max(minWidth, int(textToInt(p.get("width"))));
-  const int height = std::max(minHeight, int(textToInt(p.get("height"))));
+  const int logicalWidth = int(textToInt(p.get("width"))), logicalHeight = int(textToInt(p.get("height")));
   int screenWidth = 0, screenHeight = 0;
   mainwindow::screenSize(screenWidth, screenHeight);
-  int x = p.get("left") == "auto" ? centred(screenWidth, width) : int(textToInt(p.get("left")));
-  int y = p.get("top") == "auto" ? centred(screenHeight, height) : int(textToInt(p.get("top")));
+  // The page counts in logical pixels: the size is for the scale of the monitor the window
+  // goes to, the screen's (where it is centred) unless a kept place on another one is taken.
+  mainwindow::Rect size =
+      windowSizeForDpi(logicalWidth, logicalHeight, coordinateDpiAt(screenWidth / 2, screenHeight / 2));
+  const bool automatic = p.get("left") == "auto" && p.get("top") == "auto";
+  int x = p.get("left") == "auto" ? centred(screenWidth, size.width) : int(textToInt(p.get("left")));
+  int y = p.get("top") == "auto" ? centred(screenHeight, size.height) : int(textToInt(p.get("top")));
   // Centred at first; then where the user left the window, while it fits on the screen.
   int keptX = 0, keptY = 0;
-  if (p.get("left") == "auto" && p.get("top") == "auto" && savedWindowPlace(keptX, keptY) && keptX >= 0 && keptY >= 0 &&
-      keptX + width <= screenWidth && keptY + height <= screenHeight) {
-    x = keptX;
-    y = keptY;
+  if (automatic && savedWindowPlace(keptX, keptY) && keptX >= 0 && keptY >= 0) {
+    const mainwindow::Rect kept = windowSizeForDpi(logicalWidth, logicalHeight, coordinateDpiAt(keptX, keptY));
+    if (keptX + kept.width <= screenWidth && keptY + kept.height <= screenHeight) {
+      x = keptX;
+      y = keptY;
+      size = kept;
+    }
   }
-  mainwindow::setBounds({x, y, width, height});
+  mainwindow::setBounds({x, y, size.width, size.height});
   return {};
 }
 
