@@ -15,13 +15,22 @@ int centred(int screenWidth, int width) { return int((double(screenWidth) - widt
 
 namespace {
 
+// The page's pointer moves in logical pixels; the window moves in the window system's. What a
+// step leaves over (a pixel and a half at 150 %) is carried into the next, so that the window
+// keeps up with the pointer over a whole drag.
 std::string move(const JsonMap& p) {
   if (!mainwindow::placesItself()) {  // a compositor moves windows by itself, the drag handed over
     mainwindow::dragMove();
     return {};
   }
+  static long long carriedX = 0, carriedY = 0;  // in 96ths of a physical pixel
+  const long long dpi = mainwindow::scalesItself() ? 96 : mainwindow::dpi();
+  const long long x = textToInt(p.get("movementX")) * dpi + carriedX,
+                  y = textToInt(p.get("movementY")) * dpi + carriedY;
+  const int dx = int(x / 96), dy = int(y / 96);
+  carriedX = x % 96;
+  carriedY = y % 96;
   const mainwindow::Rect r = mainwindow::bounds();
-  const int dx = int(textToInt(p.get("movementX"))), dy = int(textToInt(p.get("movementY")));
   mainwindow::moveTo(r.x + dx, r.y);
   mainwindow::moveTo(r.x + dx, r.y + dy);
   return {};
