@@ -67,3 +67,43 @@ TEST(WindowPlace, PlacesAreKeptPerMonitorOfALayout) {
   EXPECT_NE(placeKey(twoMonitors, 0), placeKey(twoMonitors, 1));
   EXPECT_NE(placeKey({twoMonitors[0]}, 0), placeKey(twoMonitors, 0));
 }
+
+// Sizes kept in logical pixels, as the window system counts them at 100 %, 150 % and 200 %:
+// to the nearest pixel, halves away from zero, never below the smallest window.
+TEST(WindowScale, LogicalSizesInPhysicalPixels) {
+  const struct {
+    int logical, dpi, physical;
+  } pixels[] = {
+      {480, 96, 480}, {480, 144, 720}, {480, 192, 960},
+      {16, 144, 24},  {48, 192, 96},   {167, 144, 251},  // 250.5: half up
+      {-1, 144, -2},  // -1.5: half away from zero (the splash's labels start left of the panel)
+      {1, 144, 2},    {0, 192, 0},     {33, 120, 41},  // 125 %: 41.25
+      {480, 0, 480},  {480, -5, 480},                  // no DPI: 100 %
+  };
+  for (const auto& c : pixels) EXPECT_EQ(physicalPixels(c.logical, c.dpi), c.physical) << c.logical << "@" << c.dpi;
+
+  const struct {
+    int width, height, dpi, physicalWidth, physicalHeight;
+  } windows[] = {
+      {760, 480, 96, 760, 480},    {760, 480, 144, 1140, 720},
+      {760, 480, 192, 1520, 960},  {421, 301, 144, 632, 452},  // 631.5 and 451.5: up
+      {100, 100, 96, 420, 300},                                // the minimum, in logical pixels...
+      {100, 100, 144, 630, 450},                               // ...so larger in physical ones
+      {100, 100, 192, 840, 600},   {0, 0, 192, 840, 600},      // nothing asked: the minimum
+      {1000, 200, 192, 2000, 600},                             // each side on its own
+  };
+  for (const auto& c : windows) {
+    const mainwindow::Rect r = windowSizeForDpi(c.width, c.height, c.dpi);
+    EXPECT_EQ(std::make_pair(r.width, r.height), std::make_pair(c.physicalWidth, c.physicalHeight))
+        << c.width << "x" << c.height << "@" << c.dpi;
+  }
+}
+
+// A size moved between monitors of different scales keeps its logical size.
+TEST(WindowScale, RescaledBetweenMonitors) {
+  EXPECT_EQ(rescaledPixels(1140, 144, 192), 1520);
+  EXPECT_EQ(rescaledPixels(1520, 192, 96), 760);
+  EXPECT_EQ(rescaledPixels(761, 96, 144), 1142);  // 1141.5
+  EXPECT_EQ(rescaledPixels(760, 144, 144), 760);
+  EXPECT_EQ(rescaledPixels(760, 0, 192), 1520);  // no DPI: 100 %
+}

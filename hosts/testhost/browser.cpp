@@ -121,6 +121,25 @@ bool holdKeys(const std::string& combination) {
   return RegisterHotKey(nullptr, nextId++, modifiers, key);
 }
 
+// As Windows tells a per-monitor aware window that it went onto a monitor of another scale
+// (WM_DPICHANGED, the rectangle it suggests); then what the splash panel holds: each child's
+// size, and the picture's of one that shows a bitmap.
+std::string changeScale(int dpi, int x, int y, int width, int height) {
+  RECT suggested = {x, y, x + width, y + height};
+  SendMessageA(topWindow(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  std::string text;
+  HWND splash = FindWindowExA(topWindow(), nullptr, "VantrellSplash", nullptr);
+  for (HWND c = splash ? GetWindow(splash, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT r = {};
+    GetWindowRect(c, &r);
+    text += " " + num(r.right - r.left) + "x" + num(r.bottom - r.top);
+    BITMAP b = {};
+    HGDIOBJ image = reinterpret_cast<HGDIOBJ>(SendMessageA(c, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    if (image && GetObjectA(image, sizeof b, &b)) text += "(" + num(b.bmWidth) + "x" + num(b.bmHeight) + ")";
+  }
+  return text.empty() ? "no splash" : "splash" + text;
+}
+
 std::string windowState() {
   HWND w = topWindow();
   RECT r = {};
@@ -134,6 +153,9 @@ static GtkWidget* topWindow() { return gtk_widget_get_toplevel(reinterpret_cast<
 void resizeWindow(int width, int height) { gtk_window_resize(GTK_WINDOW(topWindow()), width, height); }
 
 bool windowInFront() { return gtk_window_is_active(GTK_WINDOW(topWindow())); }
+
+// GDK follows a change of scale by itself.
+std::string changeScale(int, int, int, int, int) { return "unsupported"; }
 
 // Keyboard input comes from xdotool on linux.
 bool pressKeys(const std::string&) { return false; }

@@ -9,6 +9,8 @@
 //   exists PATH       logs "exists PATH 1" or "exists PATH 0"
 //   resize W H        resizes the program's top-level window
 //   state             logs "state X Y W H visible|hidden iconic|normal" of that window
+//   scale DPI X Y W H  tells that window it is on a monitor of DPI with the rectangle X Y W H
+//                     suggested (win32); logs "scale DPI " and the splash's children's sizes
 //   wait MS           waits before the next step
 //   waitfile PATH     waits (up to a minute) until PATH exists
 //   log TEXT          writes TEXT to the log, to mark a point
@@ -116,6 +118,11 @@ int runStep(const Step& s) {
     int w = 0, h = 0;
     std::sscanf(s.arg.c_str(), "%d %d", &w, &h);
     resizeWindow(w, h);
+    return 200;
+  } else if (s.name == "scale") {
+    int dpi = 0, x = 0, y = 0, w = 0, h = 0;
+    std::sscanf(s.arg.c_str(), "%d %d %d %d %d", &dpi, &x, &y, &w, &h);
+    logLine("scale " + num(dpi) + " " + changeScale(dpi, x, y, w, h));
     return 200;
   } else if (s.name == "state") {
     logLine("state " + windowState());

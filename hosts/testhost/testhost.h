@@ -17,6 +17,11 @@ void resizeWindow(int width, int height);
 // has it.
 std::string windowState();
 
+// Tells the program's window that it is on a monitor of `dpi` dots per inch, with the rectangle
+// the system suggests for it; returns what its splash panel then holds (win32; "unsupported"
+// elsewhere).
+std::string changeScale(int dpi, int x, int y, int width, int height);
+
 // True when the program's top-level window is the active window of the desktop.
 bool windowInFront();
 

@@ -240,6 +240,13 @@ static std::string firstRenderNode() {
 // building its window; the program's view is created related to it and takes that process.
 WebKitWebView* spareView = nullptr;
 
+// GDK's scale factor of the display's first monitor (1 without a display).
+int displayScale() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = display ? gdk_display_get_monitor(display, 0) : nullptr;
+  return monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
+}
+
 void startWebProcess() {
   static bool started = false;  // once per run, even after the spare view was used
   if (started) return;
@@ -256,6 +263,11 @@ void startWebProcess() {
   setenv("GDK_GL", "disable", 0);
   setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", firstRenderNode().c_str(), 0);
   if (!gtk_init_check(nullptr, nullptr)) return;
+  // On a display GDK scales (GDK_SCALE=2), a page that takes its process from a view made
+  // outside any window lays itself out at the scale's size while drawing at its pixel ratio:
+  // it shows at half its size (measured with WebKitGTK 2.50 under Xvfb; a view made in the
+  // window does not). The page's own process starts with its view there.
+  if (displayScale() != 1) return;
   spareView =
       WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(), nullptr)));
   webkit_web_view_load_uri(spareView, "about:blank");

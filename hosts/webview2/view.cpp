@@ -225,6 +225,13 @@ HRESULT onController(HRESULT hr, ICoreWebView2Controller* controller) {
     settings->put_IsZoomControlEnabled(FALSE);
     if (auto keys = settings.as<ICoreWebView2Settings3>()) keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
   }
+  // The program is per-monitor DPI aware: bounds are the window's physical pixels, and the
+  // page is zoomed to the monitor's scale, following a move to another (the runtime's
+  // defaults, set here so that no later default can change them).
+  if (auto scale = view.controller.as<ICoreWebView2Controller3>()) {
+    scale->put_BoundsMode(COREWEBVIEW2_BOUNDS_MODE_USE_RAW_PIXELS);
+    scale->put_ShouldDetectMonitorScaleChanges(TRUE);
+  }
   // Dropped files are ours (drop_target.cpp), not the browser's.
   if (auto drops = view.controller.as<ICoreWebView2Controller4>()) drops->put_AllowExternalDrop(FALSE);
 

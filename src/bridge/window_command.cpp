@@ -6,6 +6,7 @@
 
 #include "bridge/command_table.h"
 #include "bridge/settings.h"
+#include "bridge/window_place.h"
 #include "common/numbers.h"
 #include "common/trace.h"
 #include "platform/main_window.h"
@@ -14,20 +15,22 @@ int centred(int screenWidth, int width) { return int((double(screenWidth) - widt
 
 namespace {
 
-// The smallest window the page's title bar fits in: its buttons never leave the window.
-constexpr int minWidth = 420, minHeight = 300;
-
-}  // namespace
-
-namespace {
-
+// The page's pointer moves in logical pixels; the window moves in the window system's. What a
+// step leaves over (a pixel and a half at 150 %) is carried into the next, so that the window
+// keeps up with the pointer over a whole drag.
 std::string move(const JsonMap& p) {
   if (!mainwindow::placesItself()) {  // a compositor moves windows by itself, the drag handed over
     mainwindow::dragMove();
     return {};
   }
+  static long long carriedX = 0, carriedY = 0;  // in 96ths of a physical pixel
+  const long long dpi = mainwindow::scalesItself() ? 96 : mainwindow::dpi();
+  const long long x = textToInt(p.get("movementX")) * dpi + carriedX,
+                  y = textToInt(p.get("movementY")) * dpi + carriedY;
+  const int dx = int(x / 96), dy = int(y / 96);
+  carriedX = x % 96;
+  carriedY = y % 96;
   const mainwindow::Rect r = mainwindow::bounds();
-  const int dx = int(textToInt(p.get("movementX"))), dy = int(textToInt(p.get("movementY")));
   mainwindow::moveTo(r.x + dx, r.y);
   mainwindow::moveTo(r.x + dx, r.y + dy);
   return {};
@@ -36,20 +39,27 @@ std::string move(const JsonMap& p) {
 std::string init(const JsonMap& p) {
   mainwindow::hideSplash();
   mainwindow::setTitle(p.get("title"));
-  const int width = std::max(minWidth, int(textToInt(p.get("width"))));
-  const int height = std::max(minHeight, int(textToInt(p.get("height"))));
+  const int logicalWidth = int(textToInt(p.get("width"))), logicalHeight = int(textToInt(p.get("height")));
   int screenWidth = 0, screenHeight = 0;
   mainwindow::screenSize(screenWidth, screenHeight);
-  int x = p.get("left") == "auto" ? centred(screenWidth, width) : int(textToInt(p.get("left")));
-  int y = p.get("top") == "auto" ? centred(screenHeight, height) : int(textToInt(p.get("top")));
+  // The page counts in logical pixels: the size is for the scale of the monitor the window
+  // goes to, the screen's (where it is centred) unless a kept place on another one is taken.
+  mainwindow::Rect size =
+      windowSizeForDpi(logicalWidth, logicalHeight, coordinateDpiAt(screenWidth / 2, screenHeight / 2));
+  const bool automatic = p.get("left") == "auto" && p.get("top") == "auto";
+  int x = p.get("left") == "auto" ? centred(screenWidth, size.width) : int(textToInt(p.get("left")));
+  int y = p.get("top") == "auto" ? centred(screenHeight, size.height) : int(textToInt(p.get("top")));
   // Centred at first; then where the user left the window, while it fits on the screen.
   int keptX = 0, keptY = 0;
-  if (p.get("left") == "auto" && p.get("top") == "auto" && savedWindowPlace(keptX, keptY) && keptX >= 0 && keptY >= 0 &&
-      keptX + width <= screenWidth && keptY + height <= screenHeight) {
-    x = keptX;
-    y = keptY;
+  if (automatic && savedWindowPlace(keptX, keptY) && keptX >= 0 && keptY >= 0) {
+    const mainwindow::Rect kept = windowSizeForDpi(logicalWidth, logicalHeight, coordinateDpiAt(keptX, keptY));
+    if (keptX + kept.width <= screenWidth && keptY + kept.height <= screenHeight) {
+      x = keptX;
+      y = keptY;
+      size = kept;
+    }
   }
-  mainwindow::setBounds({x, y, width, height});
+  mainwindow::setBounds({x, y, size.width, size.height});
   return {};
 }
 

@@ -1,10 +1,11 @@
 // The page's Window commands: place, move, hide, minimise and close the main window. Each
 // answers "" (so does any other command).
 //   init {"title","width","height","left","top"}  hides the splash, sets the title, places the
-//       window (at least 420 x 300; "auto" centres it, or puts it where the user left it while
-//       it fits on the screen)
-//   move {"movementX","movementY"}  moves the window by the pointer's movement, or hands the
-//       drag to a compositor that places windows itself; the one command not traced
+//       window (at least 420 x 300 logical pixels, in the pixels of the monitor's scale;
+//       "auto" centres it, or puts it where the user left it while it fits on the screen)
+//   move {"movementX","movementY"}  moves the window by the pointer's movement (logical
+//       pixels, as the page counts), or hands the drag to a compositor that places windows
+//       itself; the one command not traced
 //   close, hide, min
 #pragma once
 #include <string>

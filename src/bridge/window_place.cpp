@@ -11,6 +11,7 @@
 #include "bridge/settings.h"
 #include "common/globals.h"
 #include "common/numbers.h"
+#include "common/scale.h"
 
 using mainwindow::Monitor;
 using mainwindow::Rect;
@@ -74,6 +75,18 @@ void keep(const std::vector<Monitor>& monitors, const Rect& window) {
 
 }  // namespace
 
+Rect windowSizeForDpi(int logicalWidth, int logicalHeight, int dpi) {
+  return {0, 0, physicalPixels(std::max(minWindowWidth, logicalWidth), dpi),
+          physicalPixels(std::max(minWindowHeight, logicalHeight), dpi)};
+}
+
+int coordinateDpiAt(int x, int y) {
+  if (mainwindow::scalesItself()) return 96;
+  const std::vector<Monitor> monitors = mainwindow::monitors();
+  const int on = monitorAt(monitors, x, y);
+  return on >= 0 ? monitors[size_t(on)].dpi : mainwindow::dpi();
+}
+
 int monitorAt(const std::vector<Monitor>& monitors, int x, int y) {
   int best = -1;
   long long bestDistance = LLONG_MAX;
@@ -123,7 +136,12 @@ void placeAtPointer() {
   const auto kept = places.kept.find(placeKey(monitors, target));
   Rect keptPlace;
   if (kept != places.kept.end()) keptPlace = {kept->second.first, kept->second.second, 0, 0};
-  const Rect r = placeOnMonitor(monitors[size_t(target)].workArea, now.width, now.height,
+  // The same logical size on a monitor of another scale (GDK's sizes are logical already).
+  const int from = monitorAt(monitors, now.x + now.width / 2, now.y + now.height / 2);
+  const int fromDpi = mainwindow::scalesItself() || from < 0 ? 96 : monitors[size_t(from)].dpi;
+  const int toDpi = mainwindow::scalesItself() ? 96 : monitors[size_t(target)].dpi;
+  const int width = rescaledPixels(now.width, fromDpi, toDpi), height = rescaledPixels(now.height, fromDpi, toDpi);
+  const Rect r = placeOnMonitor(monitors[size_t(target)].workArea, width, height,
                                 kept != places.kept.end() ? &keptPlace : nullptr);
   if (r.width == now.width && r.height == now.height)
     mainwindow::moveTo(r.x, r.y);

@@ -4,11 +4,26 @@
 // window already on the pointer's monitor stays where it is; one that leaves a monitor keeps
 // its place there for its return. Where the window system places
 // windows itself (a Wayland compositor) nothing is moved.
+//
+// Sizes are kept in logical pixels (96 to the inch: the page's, the minimum's) and turned into
+// the window system's pixels here, at the boundary (see main_window.h on scale).
 #pragma once
 #include <string>
 #include <vector>
 
+#include "common/scale.h"
 #include "platform/main_window.h"
+
+// The smallest window the page's title bar fits in, logical pixels: its buttons never leave it.
+constexpr int minWindowWidth = 420, minWindowHeight = 300;
+
+// The window's size for a page's request in logical pixels: at least the minimum, then in
+// physical pixels for `dpi` (only x and y of the result are left 0).
+mainwindow::Rect windowSizeForDpi(int logicalWidth, int logicalHeight, int dpi);
+
+// The DPI sizes are to be converted with: 96 where the window system scales by itself, else
+// that of the monitor holding (x, y), else the window's own.
+int coordinateDpiAt(int x, int y);
 
 // The monitor holding the point, else the one nearest to it; -1 when there are none.
 int monitorAt(const std::vector<mainwindow::Monitor>& monitors, int x, int y);

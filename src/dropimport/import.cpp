@@ -8,18 +8,20 @@
 #include "common/globals.h"
 #include "common/json_map.h"
 #include "common/paths.h"
+#include "common/scale.h"
 #include "common/script_json.h"
 #include "common/trace.h"
 #include "host/page.h"
 #include "platform/files.h"
 #include "platform/icons.h"
+#include "platform/main_window.h"
 #include "platform/shortcuts.h"
 #include "store/item_store.h"
 
 namespace {
 
 const char tracePrefix[] = "_拖放文件处理_ : ";
-const int extraLargeKind = 2;  // 48 x 48
+const int iconLogicalSize = 48;  // the extra-large icon; taken at the screen's scale
 
 bool endsWithExe(const std::string& s) {
   if (s.size() < 4) return false;
@@ -35,9 +37,12 @@ std::string uniqueName(const std::string& name) {
   return candidate;
 }
 
-std::string iconBytes(const std::string& source, const std::string& path, int kind) {
-  std::string bytes = icons::extractIconPng(source, kind);
-  if (bytes.empty()) bytes = icons::extractIconPng(path, kind);
+// An icon of `logicalSize` pixels at the screen's scale: the page shows it at its logical size,
+// so on a screen at 200 % it is taken at twice as many pixels and stays sharp.
+std::string iconBytes(const std::string& source, const std::string& path, int logicalSize) {
+  const int size = physicalPixels(logicalSize, mainwindow::dpi());
+  std::string bytes = icons::extractIconPngAt(source, size);
+  if (bytes.empty()) bytes = icons::extractIconPngAt(path, size);
   if (bytes.empty()) bytes.assign(reinterpret_cast<const char*>(default_icon), default_icon_size);
   return bytes;
 }
@@ -117,10 +122,11 @@ void splitTarget(const std::string& path, std::string& route, std::string& exec)
 }
 
 std::string fileIconPng(const std::string& file, int kind) {
-  if (!shortcuts::isShortcut(file)) return iconBytes(file, file, kind);
+  const int size = icons::sizeOfKind(kind);
+  if (!shortcuts::isShortcut(file)) return iconBytes(file, file, size);
   shortcuts::Shortcut link;
   shortcuts::read(file, link);
-  return iconBytes(link.iconSource, link.target, kind);
+  return iconBytes(link.iconSource, link.target, size);
 }
 
 std::string describeFile(const std::string& dropped, const std::string& givenName) {
@@ -142,7 +148,7 @@ std::string describeFile(const std::string& dropped, const std::string& givenNam
   if (!givenName.empty()) name = givenName;
   if (name.empty()) return {};  // a shortcut whose own name is empty offers no item either
 
-  const std::string bytes = iconBytes(iconSource, path, extraLargeKind);
+  const std::string bytes = iconBytes(iconSource, path, iconLogicalSize);
   name = uniqueName(name);
   files::replaceFile(paths::join(iconsDirectory, "icon-0.png"), bytes.data(), bytes.size());
 

@@ -28,8 +28,9 @@ void splitTarget(const std::string& path, std::string& route, std::string& exec)
 // shortcut that cannot be read).
 std::string describeFile(const std::string& path, const std::string& name = {});
 
-// The icon an item made from the file would get, as PNG bytes of the image-list kind (see
-// icons.h): the shortcut's own icon, else its target's, else the default icon.
+// The icon an item made from the file would get, as PNG bytes of the image-list kind's size
+// (see icons.h) at the screen's scale: the shortcut's own icon, else its target's, else the
+// default icon.
 std::string fileIconPng(const std::string& path, int kind);
 
 // Whether a callback name may be put into script as it is: identifiers of ASCII letters,

@@ -20,4 +20,9 @@ inline int sizeOfKind(int kind) {
 // encoding fails.
 std::string extractIconPng(const std::string& path, int kind);
 
+// The same at any size in pixels: the picture the system has at or above it, reduced with
+// good filtering (an item's icon on a screen scaled to 200 % is taken at 96 for its 48 logical
+// pixels). A size that is not positive is 48.
+std::string extractIconPngAt(const std::string& path, int size);
+
 }  // namespace icons

@@ -3,6 +3,11 @@
 // the thread that made it. Every browser host answers page calls on that thread, so the page's
 // commands reach the window directly; runOnWindowThread takes a caller on any other thread
 // there, and closing and the splash are posted there.
+//
+// Scale: 96 dots per inch is 100 %. On win32 the program is per-monitor DPI aware: every
+// coordinate and size here is in the monitors' physical pixels, and the core converts the
+// logical sizes it keeps. GDK scales by itself: its coordinates are logical, and a DPI above
+// 96 says only how finely it draws.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,9 +34,10 @@ struct Layout {
   std::string fontName;     // preferred; a font with Chinese glyphs stands in when missing
   Label title, status;
   bool hidden = false;  // made but not shown: a start with the session waits in the background
+  int dpi = 96;         // what the sizes above are for: the logo is drawn scaled to it
 };
 
-// 8-bit RGBA pixels, row by row.
+// 8-bit RGBA pixels, row by row; a picture for 96 DPI, drawn larger where the scale is.
 struct Image {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
@@ -41,10 +47,15 @@ struct Handlers {
   void (*created)() = nullptr;                    // runs inside create(), window shown
   void (*sizeChanged)(int clientWidth, int clientHeight) = nullptr;
   void (*destroying)() = nullptr;                 // once, before the window is gone
+  // The window moved to a monitor of another scale and has taken the size the system
+  // suggested; the splash is to be laid out for `dpi` (setLayout). win32 only.
+  void (*dpiChanged)(int dpi) = nullptr;
 };
 
 bool create(const Layout& layout, const Handlers& handlers);
 void setLogo(const Image& image);
+// The splash panel laid out anew (its window rectangle is not used): after a change of scale.
+void setLayout(const Layout& layout);
 // Until the window is gone (0), or until the browser host ends the loop with a code of its own
 // (win32: WM_QUIT), which becomes the program's exit code.
 int runLoop();
@@ -59,6 +70,7 @@ void screenSize(int& width, int& height);
 // them to itself.
 struct Monitor {
   Rect area, workArea;
+  int dpi = 96;  // the monitor's scale (96 is 100 %)
 };
 std::vector<Monitor> monitors();
 // Where the mouse pointer is, screen coordinates; false where the window system does not say
@@ -66,6 +78,12 @@ std::vector<Monitor> monitors();
 bool pointerPosition(int& x, int& y);
 // Whether the window is shown (not hidden; minimised counts as shown).
 bool visible();
+// The scale the window is drawn at: its monitor's DPI (win32; the system's, else 96, where
+// the system cannot say per monitor), or 96 times GDK's scale factor (linux).
+int dpi();
+// True where the window system scales by itself and takes logical coordinates (GDK): sizes
+// are then given as they are kept, never converted for the DPI.
+bool scalesItself();
 
 void hideSplash();
 void setTitle(const std::string& title);

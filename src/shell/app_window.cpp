@@ -1,5 +1,6 @@
-// The main window: its splash layout and its three handlers, which tie it to the browser
-// host (created: the browser; size changed: the browser follows; destroying: the host quits),
+// The main window: its splash layout (logical pixels, converted for the monitor's scale) and
+// its handlers, which tie it to the browser host (created: the browser; size changed: the
+// browser follows; destroying: the host quits; scale changed: the splash is laid out anew),
 // and the system-wide hotkey that hides it when it is in front and else brings it forward.
 #include "bridge/backup_command.h"
 #include "bridge/settings.h"
@@ -23,15 +24,23 @@ namespace {
 constexpr uint32_t splashBackground = 0x404868;
 bool browserCreated = false;  // sizes before the browser exists concern nobody
 
-mainwindow::Layout layout() {
+mainwindow::Rect scaled(const mainwindow::Rect& r, int dpi) {
+  return {physicalPixels(r.x, dpi), physicalPixels(r.y, dpi), physicalPixels(r.width, dpi),
+          physicalPixels(r.height, dpi)};
+}
+
+// The splash in logical pixels, converted for `dpi`; the window's place is a screen position
+// and stays as it is.
+mainwindow::Layout layout(int dpi) {
   mainwindow::Layout l;
-  l.window = {50, 50, 480, 320};
+  l.dpi = dpi;
+  l.window = {50, 50, physicalPixels(480, dpi), physicalPixels(320, dpi)};
   l.caption = "Vantrell";
-  l.logo = {167, 18, 144, 152};
+  l.logo = scaled({167, 18, 144, 152}, dpi);
   l.background = splashBackground;
   l.fontName = "微软雅黑";
-  l.title = {{-1, 147, 480, 128}, 48, 0xFF9326, "Vantrell"};
-  l.status = {{-1, 261, 480, 56}, 16, 0xC0C0C0, texts::tr(texts::Text::SplashLoading)};
+  l.title = {scaled({-1, 147, 480, 128}, dpi), physicalPixels(48, dpi), 0xFF9326, "Vantrell"};
+  l.status = {scaled({-1, 261, 480, 56}, dpi), physicalPixels(16, dpi), 0xC0C0C0, texts::tr(texts::Text::SplashLoading)};
   return l;
 }
 
@@ -98,6 +107,10 @@ void onSizeChanged(int clientWidth, int clientHeight) {
   host::api().elibNotifyMoveOrResizeStarted(0, 0, clientWidth, clientHeight);
 }
 
+// Moved to a monitor of another scale: the system has resized the window (and so the
+// browser); the splash follows.
+void onDpiChanged(int dpi) { mainwindow::setLayout(layout(dpi)); }
+
 void onDestroying() {
   const mainwindow::Rect r = mainwindow::bounds();
   if (r.width > 0 && r.height > 0) saveWindowPlace(r.x, r.y);  // the next start opens there
@@ -111,7 +124,8 @@ bool openMainWindow(bool hidden) {
   handlers.created = onCreated;
   handlers.sizeChanged = onSizeChanged;
   handlers.destroying = onDestroying;
-  mainwindow::Layout l = layout();
+  handlers.dpiChanged = onDpiChanged;
+  mainwindow::Layout l = layout(coordinateDpiAt(50, 50));
   l.hidden = hidden;
   return mainwindow::create(l, handlers);
 }

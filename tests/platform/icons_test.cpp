@@ -2,6 +2,7 @@
 // for a path that is not there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,25 @@ TEST_F(Icons, IconSizeFollowsTheKindAndUnknownKindsAreExtraLarge) {
     Png png = decode(icons::extractIconPng(existing, kind));
     EXPECT_EQ(std::tie(png.width, png.height, png.bitDepth, png.colourType), std::make_tuple(size, size, 8, 6))
         << "kind " << kind;
+  }
+}
+
+// At any size, for a screen's scale: the picture is that size, and a larger one is drawn
+// over all of it (never a small icon in a corner of a large square).
+TEST_F(Icons, IconsAtTheSizeTheScaleNeeds) {
+  const std::string folder = std::filesystem::absolute(::testing::TempDir()).string();
+  for (auto [asked, size] : std::vector<std::pair<int, int>>{{16, 16}, {48, 48}, {72, 72}, {96, 96}, {0, 48}}) {
+    Png png = decode(icons::extractIconPngAt(folder, asked));
+    ASSERT_EQ(std::tie(png.width, png.height, png.bitDepth, png.colourType), std::make_tuple(size, size, 8, 6))
+        << "size " << asked;
+    int right = 0, bottom = 0;  // the drawing's extent
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        if (alphaAt(png, x, y) > 0) {
+          right = std::max(right, x + 1);
+          bottom = std::max(bottom, y + 1);
+        }
+    EXPECT_GT(std::max(right, bottom), size * 3 / 4) << "size " << asked;
   }
 }
 

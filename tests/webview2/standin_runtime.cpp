@@ -780,8 +780,9 @@ public:
   HRESULT STDMETHODCALLTYPE get_ShouldDetectMonitorScaleChanges(BOOL*) override {
     return unused("ICoreWebView2Controller3::get_ShouldDetectMonitorScaleChanges");
   }
-  HRESULT STDMETHODCALLTYPE put_ShouldDetectMonitorScaleChanges(BOOL) override {
-    return unused("ICoreWebView2Controller3::put_ShouldDetectMonitorScaleChanges");
+  HRESULT STDMETHODCALLTYPE put_ShouldDetectMonitorScaleChanges(BOOL v) override {
+    log(std::string("called ICoreWebView2Controller3::put_ShouldDetectMonitorScaleChanges ") + (v ? "1" : "0"));
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE add_RasterizationScaleChanged(ICoreWebView2RasterizationScaleChangedEventHandler*,
                                                           EventRegistrationToken*) override {
@@ -793,8 +794,9 @@ public:
   HRESULT STDMETHODCALLTYPE get_BoundsMode(COREWEBVIEW2_BOUNDS_MODE*) override {
     return unused("ICoreWebView2Controller3::get_BoundsMode");
   }
-  HRESULT STDMETHODCALLTYPE put_BoundsMode(COREWEBVIEW2_BOUNDS_MODE) override {
-    return unused("ICoreWebView2Controller3::put_BoundsMode");
+  HRESULT STDMETHODCALLTYPE put_BoundsMode(COREWEBVIEW2_BOUNDS_MODE mode) override {
+    log("called ICoreWebView2Controller3::put_BoundsMode " + std::to_string(mode));
+    return S_OK;
   }
 
   HWND view() const { return view_; }

@@ -115,7 +115,8 @@ has "the program's switch and language reach the runtime" \
 for s in "ICoreWebView2Settings::put_AreDevToolsEnabled 0" "ICoreWebView2Settings::put_AreDefaultContextMenusEnabled 0" \
   "ICoreWebView2Settings::put_IsStatusBarEnabled 0" "ICoreWebView2Settings::put_IsZoomControlEnabled 0" \
   "ICoreWebView2Settings::put_AreBrowserAcceleratorKeysEnabled 0" "ICoreWebView2Settings::put_AreHostObjectsAllowed 1" \
-  "ICoreWebView2Controller4::put_AllowExternalDrop 0" "ICoreWebView2::AddHostObjectToScript vantrell"; do
+  "ICoreWebView2Controller4::put_AllowExternalDrop 0" "ICoreWebView2::AddHostObjectToScript vantrell" \
+  "ICoreWebView2Controller3::put_BoundsMode 0" "ICoreWebView2Controller3::put_ShouldDetectMonitorScaleChanges 1"; do
   has "set: $s" "called $s" "$log"
 done
 check "no method the host has no business with" "" "$(grep '^unexpected' "$log")"

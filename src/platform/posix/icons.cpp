@@ -99,8 +99,12 @@ GdkPixbuf* genericIcon(GtkIconTheme* theme, int size) {
 
 }  // namespace
 
-std::string extractIconPng(const std::string& path, int kind) {
-  const int size = sizeOfKind(kind);
+std::string extractIconPng(const std::string& path, int kind) { return extractIconPngAt(path, sizeOfKind(kind)); }
+
+// The theme's picture is looked up at the size itself: themes hold larger pictures (or SVG)
+// for screens drawn at scale, and a larger one found is reduced with GDK's best filter.
+std::string extractIconPngAt(const std::string& path, int size) {
+  if (size <= 0) size = 48;
   GRef<GtkIconTheme> ownTheme;
   GtkIconTheme* theme = currentTheme(ownTheme);
 
@@ -123,7 +127,8 @@ std::string extractIconPng(const std::string& path, int kind) {
     if (dw < 1) dw = 1;
     if (dh < 1) dh = 1;
     int x = (size - dw) / 2, y = (size - dh) / 2;
-    gdk_pixbuf_composite(picture.get(), canvas.get(), x, y, dw, dh, x, y, scale, scale, GDK_INTERP_BILINEAR, 255);
+    gdk_pixbuf_composite(picture.get(), canvas.get(), x, y, dw, dh, x, y, scale, scale,
+                         scale < 1 ? GDK_INTERP_HYPER : GDK_INTERP_BILINEAR, 255);
   }
 
   // Rows of the pixbuf may carry padding: copy them out tightly.

@@ -1,6 +1,7 @@
 // The main window on linux: an undecorated GTK window (the page draws its own title bar)
 // holding a GtkOverlay. The browser host puts its browser into the overlay; the splash
-// panel lies over it until the page hides it.
+// panel lies over it until the page hides it. GDK scales by itself (GDK_SCALE, the desktop's
+// setting): every coordinate here is logical, those read from the X server are divided.
 //
 // Divided into: state; the splash panel (CSS for colours and fonts); activation (which window
 // is in front, bringing ours there); the window's signal handlers; the operations, which run on
@@ -238,6 +239,9 @@ void setLogo(const Image& image) {
   gtk_image_set_from_pixbuf(GTK_IMAGE(state.logo), pixbuf);
 }
 
+// GTK lays the splash out again at a new scale by itself.
+void setLayout(const Layout&) {}
+
 int runLoop() {
   if (!state.window) return 0;
   state.running = true;
@@ -311,6 +315,18 @@ Rect workArea(Display* display) {
   return {int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3])};
 }
 
+// GDK's scale factor: of the window, else of the display's first monitor.
+int scaleFactor() {
+  if (state.window && gtk_widget_get_realized(state.window)) return gtk_widget_get_scale_factor(state.window);
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = display ? gdk_display_get_monitor(display, 0) : nullptr;
+  const int scale = monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
+  return scale > 0 ? scale : 1;
+}
+
+// The X server counts device pixels; GDK's coordinates are those divided by its scale.
+Rect logical(const Rect& r, int scale) { return {r.x / scale, r.y / scale, r.width / scale, r.height / scale}; }
+
 Rect intersection(const Rect& a, const Rect& b) {
   const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
   const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
@@ -325,16 +341,19 @@ std::vector<Monitor> monitors() {
   GdkDisplay* display = gdk_display_get_default();
   if (!display || !GDK_IS_X11_DISPLAY(display)) return out;  // a compositor places windows itself
   Display* x = gdk_x11_display_get_xdisplay(display);
+  const int scale = scaleFactor();
   const Rect work = workArea(x);
-  for (const Rect& area : randrMonitors(x)) out.push_back({area, intersection(area, work)});
+  for (const Rect& area : randrMonitors(x))
+    out.push_back({logical(area, scale), logical(intersection(area, work), scale), 96 * scale});
   if (!out.empty()) return out;
   for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
     GdkMonitor* monitor = gdk_display_get_monitor(display, i);
     GdkRectangle area, available;
     gdk_monitor_get_geometry(monitor, &area);
     gdk_monitor_get_workarea(monitor, &available);
-    out.push_back(
-        {{area.x, area.y, area.width, area.height}, {available.x, available.y, available.width, available.height}});
+    out.push_back({{area.x, area.y, area.width, area.height},
+                   {available.x, available.y, available.width, available.height},
+                   96 * gdk_monitor_get_scale_factor(monitor)});
   }
   return out;
 }
@@ -350,6 +369,9 @@ bool pointerPosition(int& x, int& y) {
 }
 
 bool visible() { return state.window && gtk_widget_get_visible(state.window); }
+
+int dpi() { return 96 * scaleFactor(); }
+bool scalesItself() { return true; }
 
 void hideSplash() {
   onThread([] {

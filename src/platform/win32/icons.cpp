@@ -1,6 +1,10 @@
 // Icons on win32: the shell's system image list of the kind gives the file's icon, drawn on
 // an all-transparent 32-bit GDI+ surface and encoded as PNG with the alpha bytes the drawing
 // left. No step stops the sequence: a missing piece leaves the picture blank, not empty.
+//
+// An icon of any other size (extractIconPngAt) is drawn from the list at or above it, at the
+// list's own size (no GDI stretching), then resampled here: reduced by averaging the pixels
+// each output pixel covers, enlarged by interpolating, always with premultiplied alpha.
 #include "platform/icons.h"
 
 #include <windows.h>
@@ -8,17 +12,25 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/win32/gdiplus.h"
 
 namespace icons {
+namespace {
 
-std::string extractIconPng(const std::string& path, int kind) {
-  const int size = sizeOfKind(kind);
-  if (size == 48) kind = 2;  // SHIL_EXTRALARGE, for kind 1 and any kind outside the table
+constexpr int extraLargeList = 2, jumboList = 4;  // SHIL_EXTRALARGE (48), SHIL_JUMBO (256)
 
+// BGRA pixels, rows top-down, `stride` bytes apart.
+struct Pixels {
+  int size = 0, stride = 0;
+  std::vector<unsigned char> bytes;
+};
+
+// The file's icon of the list `kind`, drawn at `size`.
+Pixels drawIcon(const std::string& path, int kind, int size) {
   SHFILEINFOA info = {};
   SHGetFileInfoA(path.c_str(), 0xFFFFFFFF, &info, sizeof info, SHGFI_ICON | SHGFI_SYSICONINDEX);
   if (info.hIcon) DestroyIcon(info.hIcon);  // only the index is used
@@ -40,22 +52,101 @@ std::string extractIconPng(const std::string& path, int kind) {
 
   HBITMAP dib = static_cast<HBITMAP>(surface.bitmap());
   LONG n = dib ? GetBitmapBits(dib, 0, nullptr) : 0;
-  int stride = int(std::lround(double(n) / size));
-  // A surface that could not be made reads as nothing: encode a blank picture of the size.
-  if (stride < size * 4) {
-    stride = size * 4;
+  Pixels out;
+  out.size = size;
+  out.stride = int(std::lround(double(n) / size));
+  // A surface that could not be made reads as nothing: a blank picture of the size.
+  if (out.stride < size * 4) {
+    out.stride = size * 4;
     n = 0;
   }
-  std::vector<unsigned char> pixels(size_t(stride) * size, 0);
-  if (n > 0) GetBitmapBits(dib, LONG(pixels.size()), pixels.data());
+  out.bytes.assign(size_t(out.stride) * size, 0);
+  if (n > 0) GetBitmapBits(dib, LONG(out.bytes.size()), out.bytes.data());
+  surface.release();
+  return out;
+}
 
+std::string encode(Pixels& p) {
   GdipBitmap bitmap;
-  bitmap.createFromPixels(size, size, stride, pixelFormat32bppArgb, pixels.data());
+  bitmap.createFromPixels(p.size, p.size, p.stride, pixelFormat32bppArgb, p.bytes.data());
   std::string format = imageFormatPng;
   std::string bytes = bitmap.saveToBytes(format, true, {}, false);
-  surface.release();
   bitmap.release();
   return bytes;
+}
+
+// How far into the picture anything is drawn: a jumbo list holds a small icon, for a file
+// that has no large picture, in its top left corner.
+int drawnExtent(const Pixels& p) {
+  int extent = 0;
+  for (int y = 0; y < p.size; ++y)
+    for (int x = 0; x < p.size; ++x)
+      if (p.bytes[size_t(y) * p.stride + size_t(x) * 4 + 3]) extent = std::max(extent, std::max(x, y) + 1);
+  return extent;
+}
+
+// One pixel of the picture at (x, y), its own pixel units, premultiplied, bilinear between the
+// four around it.
+void sample(const Pixels& p, double x, double y, double out[4]) {
+  x = std::clamp(x, 0.0, double(p.size - 1));
+  y = std::clamp(y, 0.0, double(p.size - 1));
+  const int x0 = int(x), y0 = int(y), x1 = std::min(x0 + 1, p.size - 1), y1 = std::min(y0 + 1, p.size - 1);
+  const double fx = x - x0, fy = y - y0;
+  const int xs[2] = {x0, x1}, ys[2] = {y0, y1};
+  const double wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
+  for (int c = 0; c < 4; ++c) out[c] = 0;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      const unsigned char* q = &p.bytes[size_t(ys[j]) * p.stride + size_t(xs[i]) * 4];
+      const double w = wx[i] * wy[j], a = q[3] / 255.0;
+      for (int c = 0; c < 3; ++c) out[c] += w * q[c] * a;
+      out[3] += w * a;
+    }
+}
+
+// The picture at `size`: each output pixel the mean of samples spread over the area it covers
+// (one sample, interpolated, when enlarging).
+Pixels resampled(const Pixels& p, int size) {
+  if (p.size == size) return p;
+  Pixels out;
+  out.size = size;
+  out.stride = size * 4;
+  out.bytes.assign(size_t(out.stride) * size, 0);
+  const double step = double(p.size) / size;
+  const int taps = step > 1 ? int(std::ceil(step)) * 2 : 1;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double sum[4] = {0, 0, 0, 0}, one[4];
+      for (int j = 0; j < taps; ++j)
+        for (int i = 0; i < taps; ++i) {
+          sample(p, (x + (i + 0.5) / taps) * step - 0.5, (y + (j + 0.5) / taps) * step - 0.5, one);
+          for (int c = 0; c < 4; ++c) sum[c] += one[c];
+        }
+      unsigned char* q = &out.bytes[size_t(y) * out.stride + size_t(x) * 4];
+      const double alpha = sum[3] / (double(taps) * taps);
+      for (int c = 0; c < 3; ++c)
+        q[c] = alpha > 0 ? (unsigned char)std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L) : 0;
+      q[3] = (unsigned char)std::clamp(std::lround(alpha * 255), 0L, 255L);
+    }
+  return out;
+}
+
+}  // namespace
+
+std::string extractIconPng(const std::string& path, int kind) {
+  const int size = sizeOfKind(kind);
+  if (size == 48) kind = extraLargeList;  // for kind 1 and any kind outside the table
+  Pixels p = drawIcon(path, kind, size);
+  return encode(p);
+}
+
+std::string extractIconPngAt(const std::string& path, int size) {
+  if (size <= 0) size = 48;
+  Pixels p = drawIcon(path, size > 48 ? jumboList : extraLargeList, size > 48 ? 256 : 48);
+  // A jumbo picture that is a small icon in a corner: the extra-large one, enlarged, is sharper.
+  if (p.size == 256 && drawnExtent(p) <= 48) p = drawIcon(path, extraLargeList, 48);
+  p = resampled(p, size);
+  return encode(p);
 }
 
 }  // namespace icons

@@ -1,9 +1,12 @@
 // The main window on win32: a frameless top-level window (the page draws its own title bar)
-// whose splash panel is a child window holding the logo and two labels.
+// whose splash panel is a child window holding the logo and two labels. The program is per-
+// monitor DPI aware (its manifest, src/resources/vantrell.manifest): sizes here are physical
+// pixels, and a move to a monitor of another scale takes the size the system suggests.
 //
-// Divided into: state; the splash panel (painting, label colours, logo bitmap); the window
-// procedure, one named function per message; the operations, which post themselves to the
-// window's thread when called from another thread.
+// Divided into: state; scale (the DPI calls, loaded where the system has them); the splash
+// panel (painting, label colours, logo bitmap); the window procedure, one named function per
+// message; the operations, which post themselves to the window's thread when called from
+// another thread.
 #include "platform/main_window.h"
 
 #include <windows.h>
@@ -23,14 +26,67 @@ struct State {
   HBRUSH background = nullptr;
   COLORREF titleColor = 0, statusColor = 0;
   HBITMAP logoBitmap = nullptr;
+  Image logoImage;  // as given, for drawing again at another scale
+  HFONT titleFont = nullptr, statusFont = nullptr;
+  int dpi = 96;  // what the splash is laid out for
   Handlers handlers;
   bool destroyingSent = false;
+  bool placing = false;  // inside setBounds: the caller's size is for where the window goes
 };
 State state;
 
 COLORREF rgb(uint32_t c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 bool onWindowThread() { return GetWindowThreadProcessId(state.window, nullptr) == GetCurrentThreadId(); }
+
+// --- scale ---
+
+// GetDpiForWindow (Windows 10 1607) and GetDpiForMonitor (8.1, shcore.dll) are looked up
+// rather than linked, so that older systems and Wine still start: there the system's DPI
+// stands, as it does for a program that is only system aware. No frame is ever added to the
+// window (WS_POPUP), so its client and outer sizes are one and AdjustWindowRectExForDpi has
+// nothing to add.
+struct DpiCalls {
+  UINT(WINAPI* forWindow)(HWND) = nullptr;
+  HRESULT(WINAPI* forMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
+};
+
+template <class F>
+F lookUp(HMODULE module, const char* name) {
+  return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+const DpiCalls& dpiCalls() {
+  static const DpiCalls calls = [] {
+    DpiCalls c;
+    c.forWindow = lookUp<decltype(c.forWindow)>(GetModuleHandleA("user32.dll"), "GetDpiForWindow");
+    c.forMonitor = lookUp<decltype(c.forMonitor)>(LoadLibraryA("shcore.dll"), "GetDpiForMonitor");
+    return c;
+  }();
+  return calls;
+}
+
+int systemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+int monitorDpi(HMONITOR monitor) {
+  UINT x = 0, y = 0;
+  constexpr int effectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the scale the user chose
+  if (monitor && dpiCalls().forMonitor && SUCCEEDED(dpiCalls().forMonitor(monitor, effectiveDpi, &x, &y)) && x > 0)
+    return int(x);
+  return systemDpi();
+}
+
+int windowDpi() {
+  if (!state.window) return systemDpi();
+  if (dpiCalls().forWindow)
+    if (const UINT dpi = dpiCalls().forWindow(state.window)) return int(dpi);
+  return monitorDpi(MonitorFromWindow(state.window, MONITOR_DEFAULTTONEAREST));
+}
 
 // --- splash panel ---
 
@@ -59,11 +115,20 @@ HFONT makeFont(const std::string& name, int height) {
                      CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, name.c_str());
 }
 
-void makeLabel(const Label& label, int id, const std::string& fontName) {
+// The label's place and a font of its height; the font it had is let go once replaced.
+void placeLabel(HWND h, const Label& label, const std::string& fontName, HFONT& font) {
+  MoveWindow(h, label.place.x, label.place.y, label.place.width, label.place.height, TRUE);
+  HFONT old = font;
+  font = makeFont(fontName, label.fontHeight);
+  SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (old) DeleteObject(old);
+}
+
+void makeLabel(const Label& label, int id, const std::string& fontName, HFONT& font) {
   HWND h = CreateWindowExA(0, "STATIC", label.text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER, label.place.x,
                            label.place.y, label.place.width, label.place.height, state.splash,
                            reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
-  SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(makeFont(fontName, label.fontHeight)), TRUE);
+  placeLabel(h, label, fontName, font);
 }
 
 void makeSplash(const Layout& l) {
@@ -82,14 +147,97 @@ void makeSplash(const Layout& l) {
   state.logo = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE, l.logo.x,
                                l.logo.y, l.logo.width, l.logo.height, state.splash,
                                reinterpret_cast<HMENU>(INT_PTR(logoId)), GetModuleHandleA(nullptr), nullptr);
-  makeLabel(l.title, titleId, l.fontName);
-  makeLabel(l.status, statusId, l.fontName);
+  makeLabel(l.title, titleId, l.fontName, state.titleFont);
+  makeLabel(l.status, statusId, l.fontName, state.statusFont);
+}
+
+// One channel of the picture at (x, y) in its own pixels, its neighbours weighed by distance
+// (bilinear), premultiplied by alpha so that transparent pixels lend no colour.
+void sample(const Image& image, double x, double y, double out[4]) {
+  const int x0 = x < 0 ? 0 : int(x), y0 = y < 0 ? 0 : int(y);
+  const int x1 = x0 + 1 < image.width ? x0 + 1 : x0, y1 = y0 + 1 < image.height ? y0 + 1 : y0;
+  const double fx = x < 0 ? 0 : x - x0, fy = y < 0 ? 0 : y - y0;
+  const int xs[2] = {x0, x1}, ys[2] = {y0, y1};
+  const double wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
+  out[0] = out[1] = out[2] = out[3] = 0;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      const uint8_t* p = &image.rgba[(size_t(ys[j]) * image.width + xs[i]) * 4];
+      const double w = wx[i] * wy[j], a = p[3] / 255.0;
+      for (int c = 0; c < 3; ++c) out[c] += w * p[c] * a;
+      out[3] += w * a;
+    }
+}
+
+// The logo at the splash's scale, as a DIB in BGRA blended over the panel's colour (a STATIC
+// bitmap has no alpha). A picture for 96 DPI is resampled, so that it keeps its size on the
+// screen; enlarged each output pixel is interpolated, reduced it averages what it covers.
+HBITMAP logoBitmap(const Image& image) {
+  const int width = MulDiv(image.width, state.dpi, 96), height = MulDiv(image.height, state.dpi, 96);
+  if (width <= 0 || height <= 0) return nullptr;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  LOGBRUSH brush;
+  GetObjectA(state.background, sizeof brush, &brush);
+  const double background[3] = {double(GetRValue(brush.lbColor)), double(GetGValue(brush.lbColor)),
+                                double(GetBValue(brush.lbColor))};
+  const double step = double(image.width) / width;
+  const int taps = step > 1 ? int(step + 0.999) : 1;  // samples per output pixel and side
+  auto out = static_cast<uint8_t*>(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      double sum[4] = {0, 0, 0, 0}, one[4];
+      for (int j = 0; j < taps; ++j)
+        for (int i = 0; i < taps; ++i) {
+          sample(image, (x + (i + 0.5) / taps) * step - 0.5, (y + (j + 0.5) / taps) * step - 0.5, one);
+          for (int c = 0; c < 4; ++c) sum[c] += one[c];
+        }
+      const double n = double(taps) * taps, alpha = sum[3] / n;
+      uint8_t* p = &out[(size_t(y) * width + x) * 4];
+      for (int c = 0; c < 3; ++c) {
+        const double v = sum[c] / n + background[c] * (1 - alpha);
+        p[2 - c] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v + 0.5);
+      }
+      p[3] = 255;
+    }
+  return bitmap;
+}
+
+void showLogo() {
+  if (!state.logo || state.logoImage.width <= 0 || state.logoImage.height <= 0) return;
+  HBITMAP bitmap = logoBitmap(state.logoImage);
+  if (!bitmap) return;
+  HBITMAP old =
+      reinterpret_cast<HBITMAP>(SendMessageA(state.logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+  if (old && old != state.logoBitmap) DeleteObject(old);
+  if (state.logoBitmap) DeleteObject(state.logoBitmap);
+  state.logoBitmap = bitmap;
 }
 
 // --- window procedure ---
 
 void onSize(int width, int height) {
+  if (state.splash) MoveWindow(state.splash, 0, 0, width, height, TRUE);  // it covers the client area
   if (state.handlers.sizeChanged) state.handlers.sizeChanged(width, height);
+}
+
+// On another monitor's scale: the rectangle the system suggests keeps the window's logical
+// size where the pointer holds it, unless setBounds is placing the window with a size made
+// for there already. WM_SIZE has passed the new size to the browser before the splash is
+// laid out anew.
+void onDpiChanged(int dpi, const RECT* suggested) {
+  if (!state.placing && suggested)
+    SetWindowPos(state.window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (state.handlers.dpiChanged) state.handlers.dpiChanged(dpi);
 }
 
 void onDestroy() {
@@ -107,6 +255,9 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       onDestroy();
+      return 0;
+    case WM_DPICHANGED:
+      onDpiChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_PARENTNOTIFY:
       // The browser's window arrives as a child of ours: the splash stays above it until the
@@ -147,8 +298,9 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   if (GetMonitorInfoA(monitor, &info)) {
     const RECT& a = info.rcMonitor;
     const RECT& w = info.rcWork;
-    reinterpret_cast<std::vector<Monitor>*>(list)->push_back(
-        {{a.left, a.top, a.right - a.left, a.bottom - a.top}, {w.left, w.top, w.right - w.left, w.bottom - w.top}});
+    reinterpret_cast<std::vector<Monitor>*>(list)->push_back({{a.left, a.top, a.right - a.left, a.bottom - a.top},
+                                                              {w.left, w.top, w.right - w.left, w.bottom - w.top},
+                                                              monitorDpi(monitor)});
   }
   return TRUE;
 }
@@ -157,6 +309,7 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 
 bool create(const Layout& l, const Handlers& handlers) {
   state.handlers = handlers;
+  state.dpi = l.dpi;
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = windowProc;
@@ -182,34 +335,17 @@ bool create(const Layout& l, const Handlers& handlers) {
 
 void setLogo(const Image& image) {
   if (image.width <= 0 || image.height <= 0 || !state.logo) return;
-  // A DIB in BGRA, blended over the panel's colour since a STATIC bitmap has no alpha.
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = image.width;
-  info.bmiHeader.biHeight = -image.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap) return;
-  LOGBRUSH brush;
-  GetObjectA(state.background, sizeof brush, &brush);
-  const int bgR = GetRValue(brush.lbColor), bgG = GetGValue(brush.lbColor), bgB = GetBValue(brush.lbColor);
-  auto out = static_cast<uint8_t*>(bits);
-  for (size_t i = 0; i < size_t(image.width) * image.height; ++i) {
-    const uint8_t* p = &image.rgba[i * 4];
-    const int a = p[3];
-    out[i * 4 + 0] = uint8_t((p[2] * a + bgB * (255 - a)) / 255);
-    out[i * 4 + 1] = uint8_t((p[1] * a + bgG * (255 - a)) / 255);
-    out[i * 4 + 2] = uint8_t((p[0] * a + bgR * (255 - a)) / 255);
-    out[i * 4 + 3] = 255;
-  }
-  HBITMAP old = reinterpret_cast<HBITMAP>(
-      SendMessageA(state.logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-  if (old && old != state.logoBitmap) DeleteObject(old);
-  if (state.logoBitmap) DeleteObject(state.logoBitmap);
-  state.logoBitmap = bitmap;
+  state.logoImage = image;
+  showLogo();
+}
+
+void setLayout(const Layout& l) {
+  if (!state.splash) return;
+  state.dpi = l.dpi;
+  MoveWindow(state.logo, l.logo.x, l.logo.y, l.logo.width, l.logo.height, TRUE);
+  placeLabel(GetDlgItem(state.splash, titleId), l.title, l.fontName, state.titleFont);
+  placeLabel(GetDlgItem(state.splash, statusId), l.status, l.fontName, state.statusFont);
+  showLogo();
 }
 
 int runLoop() {
@@ -251,13 +387,20 @@ bool pointerPosition(int& x, int& y) {
 
 bool visible() { return state.window && IsWindowVisible(state.window); }
 
+int dpi() { return windowDpi(); }
+bool scalesItself() { return false; }
+
 void hideSplash() {
   onThread([](LPARAM) { ShowWindow(state.splash, SW_HIDE); }, 0);
 }
 
 void setTitle(const std::string& title) { SetWindowTextA(state.window, title.c_str()); }
 
-void setBounds(const Rect& r) { MoveWindow(state.window, r.x, r.y, r.width, r.height, TRUE); }
+void setBounds(const Rect& r) {
+  state.placing = true;
+  MoveWindow(state.window, r.x, r.y, r.width, r.height, TRUE);
+  state.placing = false;
+}
 
 void moveTo(int x, int y) {
   SetWindowPos(state.window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
