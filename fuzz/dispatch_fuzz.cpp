@@ -42,15 +42,16 @@ std::string quoteArgument(const std::string& word) { return word; }
 }  // namespace launch
 
 namespace chooser {
-std::vector<std::string> chooseFiles(const std::string&) { return {}; }
-std::string chooseFile(const std::string&, const std::string&, const std::string&) { return {}; }
-std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, const std::string&) {
+std::vector<std::string> chooseFiles(const std::string&, const Words&) { return {}; }
+std::string chooseFile(const std::string&, const std::string&, const std::string&, const Words&) { return {}; }
+std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, const std::string&,
+                           const Words&) {
   return {};
 }
 }  // namespace chooser
 
 namespace icons {
-std::string extractIconPng(const std::string&, int) { return {}; }
+std::string extractIconPngAt(const std::string&, int) { return {}; }
 }  // namespace icons
 
 namespace httpio {

@@ -42,9 +42,10 @@ std::string quoteArgument(const std::string& word) { return word; }
 }  // namespace launch
 
 namespace chooser {
-std::vector<std::string> chooseFiles(const std::string&) { return {}; }
-std::string chooseFile(const std::string&, const std::string&, const std::string&) { return {}; }
-std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, const std::string&) {
+std::vector<std::string> chooseFiles(const std::string&, const Words&) { return {}; }
+std::string chooseFile(const std::string&, const std::string&, const std::string&, const Words&) { return {}; }
+std::string chooseSaveFile(const std::string&, const std::string&, const std::string&, const std::string&,
+                           const Words&) {
   return {};
 }
 }  // namespace chooser

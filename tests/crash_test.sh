@@ -6,8 +6,8 @@
 set -u
 work=$1; shift
 . "$(dirname "$0")/checks.sh"
-if [ "$#" -gt 1 ]; then  # under Wine a start takes a few hundred milliseconds
-  runs=${CRASH_RUNS:-200} min_ms=10 spread_ms=250
+if [ "$#" -gt 1 ]; then  # under Wine a start takes from tens to hundreds of milliseconds
+  runs=${CRASH_RUNS:-200} min_ms=10 spread_ms=40
 else
   runs=${CRASH_RUNS:-1000} min_ms=0 spread_ms=60
 fi

@@ -132,9 +132,22 @@ struct Job {
 };
 std::unique_ptr<Job> job;
 
+// The job's reply once it has ended ({"running":false,"reply":REPLY}, the reply as export or
+// import gives it), else {"running":true}; {"running":false} without a job.
+std::string progressReply(const JsonMap&) {
+  if (!job) return "{\"running\":false}";
+  if (!job->done) return "{\"running\":true}";
+  job->thread.join();
+  const std::string reply = job->reply;
+  restoreHotkey(job->restored);
+  job.reset();
+  return "{\"running\":false,\"reply\":" + (!reply.empty() && reply[0] == '{' ? reply : quoted(reply)) + "}";
+}
+
 std::string beginReply(const JsonMap& p) {
   const std::string kind = p.get("job");
   if (kind != "export" && kind != "import") return tr(Text::BackupBadJob, {kind});
+  if (job && job->done) progressReply(p);  // a page that went away never took its reply: the job is over
   if (job) return tr(Text::BackupJobRunning);
   job = std::make_unique<Job>();
   Job* running = job.get();
@@ -149,18 +162,6 @@ std::string beginReply(const JsonMap& p) {
     running->done = true;
   });
   return "ok";
-}
-
-// The job's reply once it has ended ({"running":false,"reply":REPLY}, the reply as export or
-// import gives it), else {"running":true}; {"running":false} without a job.
-std::string progressReply(const JsonMap&) {
-  if (!job) return "{\"running\":false}";
-  if (!job->done) return "{\"running\":true}";
-  job->thread.join();
-  const std::string reply = job->reply;
-  restoreHotkey(job->restored);
-  job.reset();
-  return "{\"running\":false,\"reply\":" + (!reply.empty() && reply[0] == '{' ? reply : quoted(reply)) + "}";
 }
 
 std::string chooseExport(const JsonMap&) {
