@@ -15,7 +15,8 @@ rm -rf "$work" && mkdir -p "$work/out"
 dir="$work/program"
 mkdir -p "$dir"
 # Kills must land both before and after a run's end whatever the machine's speed: the moments
-# spread over twice the time one whole run takes here, when that is longer.
+# spread over one and a half times what one whole run takes here, when that is longer (most
+# land while it runs, the rest after it has ended).
 # The first two runs make the store and the day's automatic backup, which later runs never
 # do; of the next three, the middle time is one run's.
 "$@" --dir "$dir" '{"className":"DB","fnName":"getMenuList"}' > /dev/null 2>&1
@@ -25,7 +26,7 @@ one_ms=$(for _ in 1 2 3; do
   "$@" --dir "$dir" '{"className":"DB","fnName":"getMenuList"}' > /dev/null 2>&1
   echo $(( ($(date +%s%N) - t0) / 1000000 ))
 done | sort -n | sed -n 2p)
-[ $((2 * one_ms)) -gt "$spread_ms" ] && spread_ms=$((2 * one_ms))
+[ $((3 * one_ms / 2)) -gt "$spread_ms" ] && spread_ms=$((3 * one_ms / 2))
 
 kills=0
 : > "$work/acknowledged"

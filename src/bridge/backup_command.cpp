@@ -88,15 +88,24 @@ std::string importInto(ItemStore& store, const std::string& settings, const Json
   std::string notes;
   for (const std::string& note : outcome.notes) notes += (notes.empty() ? "" : ",") + quoted(note);
   return "{\"categories\":" + std::to_string(outcome.categories) + ",\"items\":" + std::to_string(outcome.items) +
-         ",\"skipped\":" + std::to_string(outcome.skipped) + ",\"notes\":[" + notes + "]" +
-         (mode == backup::Mode::Replace ? pageSettingsOf(outcome.settings) : "") + "}";
+         ",\"skipped\":" + std::to_string(outcome.skipped) + ",\"notes\":[" + notes + "]}";
+}
+
+// A replace's reply with the page's settings the backup held, its hotkey restored. On the
+// window's thread: reading JSON takes the script engine, which on win32 is a COM object of
+// that thread's.
+std::string afterImport(std::string reply, const std::string& restored) {
+  restoreHotkey(restored);
+  const std::string members = pageSettingsOf(restored);
+  if (members.empty() || reply.empty() || reply.front() != '{' || reply.back() != '}') return reply;
+  reply.pop_back();
+  return reply + members + "}";
 }
 
 std::string importReply(const JsonMap& p) {
   std::string restored;
   std::string reply = importInto(itemStore, settingsText(), p, restored);
-  restoreHotkey(restored);
-  return reply;
+  return afterImport(std::move(reply), restored);
 }
 
 std::string suggestedName() {
@@ -113,11 +122,11 @@ std::string newestReply(const JsonMap&) {
 }
 
 std::string exportFrom(ItemStore& store, const std::string& settings, const JsonMap& p) {
-  const std::string why = backup::exportTo(store, p.get("path"), withPageSettings(settings, p));
+  const std::string why = backup::exportTo(store, p.get("path"), settings);
   return why.empty() ? "ok" : why;
 }
 
-std::string exportReply(const JsonMap& p) { return exportFrom(itemStore, settingsText(), p); }
+std::string exportReply(const JsonMap& p) { return exportFrom(itemStore, withPageSettings(settingsText(), p), p); }
 
 // One export or import on a thread of its own, with a connection of its own to the store, so
 // that the window answers the page meanwhile: thousands of items take a good part of a second.
@@ -138,8 +147,7 @@ std::string progressReply(const JsonMap&) {
   if (!job) return "{\"running\":false}";
   if (!job->done) return "{\"running\":true}";
   job->thread.join();
-  const std::string reply = job->reply;
-  restoreHotkey(job->restored);
+  const std::string reply = afterImport(job->reply, job->restored);
   job.reset();
   return "{\"running\":false,\"reply\":" + (!reply.empty() && reply[0] == '{' ? reply : quoted(reply)) + "}";
 }
@@ -151,7 +159,9 @@ std::string beginReply(const JsonMap& p) {
   if (job) return tr(Text::BackupJobRunning);
   job = std::make_unique<Job>();
   Job* running = job.get();
-  running->thread = std::thread([running, kind, p, directory = itemStore.directory(), settings = settingsText()] {
+  // The settings are read here: the job's thread reads no JSON (see afterImport).
+  const std::string settings = kind == "export" ? withPageSettings(settingsText(), p) : settingsText();
+  running->thread = std::thread([running, kind, p, directory = itemStore.directory(), settings] {
     ItemStore store(directory);
     if (!store.openBeside())
       running->reply = tr(Text::BackupStoreUnopened);
