@@ -5,8 +5,10 @@
 // The item grid is virtual, so that 10,000 items cost what a screenful costs: only the tiles
 // in view and a margin of rows around them exist, laid out by hand at fixed places on a canvas
 // as tall as all rows, and reused as the view scrolls or the list changes. An icon is loaded
-// only when its tile shows; a missing icon file is found out once per icon number, and a tile
-// with the item's first letter stands in for it from then on.
+// only when its tile shows, as the tile's background picture: the browser loads it while it
+// draws, where an <img> given a new address starts its load there and then, at each of the
+// tiles a keystroke fills. An item whose icon file the native side does not list gets a tile
+// with its first letter instead.
 (function (ui) {
   'use strict';
 
@@ -19,7 +21,7 @@
   var layout = { columns: 1, width: TILE_MIN, view: 0, row: ROW };
   var spare = [];    // tiles out of view, for reuse
   var marginLater = 0;  // the timer that draws the margin rows after a redraw
-  var missing = {};  // icon number -> true once its file failed to load
+  var present = null;  // icon number -> true for the files that exist; null: not known, all drawn
   var letters = {};  // letter tiles by name and kind
 
   // A new element with a class and a text, either of them optional.
@@ -110,17 +112,9 @@
   function newTile() {
     var tile = el('div', 'item');
     tile.setAttribute('role', 'option');
-    var img = el('img', 'icon');
-    img.alt = '';
-    img.loading = 'lazy';  // icons come after the page is up, never holding up its load
-    img.onerror = function () {
-      var item = tile.item;
-      if (!item || img.getAttribute('src') !== iconFile(item)) return;  // the tile moved on meanwhile
-      missing[item.icon] = true;
-      if (tile.parentNode === sheet.canvas && state.shown[tile.index] === item) fill(tile, tile.index);
-      else tile.index = -1;  // on the sheet not shown: filled again when it shows
-    };
-    tile.appendChild(img);
+    var icon = el('div', 'icon');
+    icon.setAttribute('aria-hidden', 'true');
+    tile.appendChild(icon);
     var letter = el('div', 'letter');
     letter.setAttribute('aria-hidden', 'true');
     letter.hidden = true;
@@ -142,9 +136,9 @@
     tile.index = index;
     place(tile, index);
     set(tile, 'title', item.name + '\n' + (item.route || '') + (item.exec || ''));
-    var img = tile.firstChild, letter = img.nextSibling;
-    var lost = missing[item.icon] === true;
-    set(img, 'hidden', lost);
+    var icon = tile.firstChild, letter = icon.nextSibling;
+    var lost = present !== null && present[item.icon] !== true;
+    set(icon, 'hidden', lost);
     set(letter, 'hidden', !lost);
     if (lost) {
       var drawn = letterOf(item);
@@ -152,8 +146,12 @@
       set(letter, 'textContent', drawn.text);
       if (letter.colour !== drawn.colour) letter.style.backgroundColor = letter.colour = drawn.colour;  // read back as rgb()
     } else {
-      set(img, 'className', 'icon' + (item.webpage === '1' ? ' web' : ''));
-      if (img.getAttribute('src') !== iconFile(item)) img.src = iconFile(item);
+      set(icon, 'className', 'icon' + (item.webpage === '1' ? ' web' : ''));
+      var file = iconFile(item);
+      if (icon.file !== file) {
+        icon.style.backgroundImage = 'url("' + file + '")';
+        icon.file = file;
+      }
     }
     var label = letter.nextSibling;
     var parts = ui.highlight(item.name, state.hitAt ? state.hitAt(index).marks : []);
@@ -400,8 +398,15 @@
   ui.copyText = copyText;
   ui.renderMenus = renderMenus;
   ui.markDropTarget = markDropTarget;
-  // The items were read anew: an icon number found missing may belong to a new item now.
-  ui.iconsChanged = function () { missing = {}; };
+  // The items were read anew, with the numbers of the icon files that exist (null when the
+  // native side cannot tell); tiles drawn since are filled again as they show.
+  ui.iconsChanged = function (numbers) {
+    present = null;
+    if (numbers) {
+      present = Object.create(null);
+      for (var i = 0; i < numbers.length; i++) present[numbers[i]] = true;
+    }
+  };
   // Tiles for a first search's screenful, made while the page is idle rather than at the
   // first keystroke, which shows them on a sheet of their own.
   ui.prepareTiles = function () {

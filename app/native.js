@@ -46,11 +46,22 @@
     }
   }
 
+  // The icon numbers whose files exist, or null when the native side cannot tell (every icon
+  // is then drawn as a picture).
+  function iconsPresent() {
+    try {
+      var data = call('Icons', 'present');
+      return data && data.icons instanceof Array ? data.icons : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
   function reload() {
     var menus = attempt('DB', 'getMenuList', null, ui.t('read.failed'));
     var items = menus === undefined ? undefined : attempt('DB', 'getItemList', null, ui.t('read.failed'));
     if (items !== undefined) ui.setLists((menus && menus.menuList) || [], (items && items.itemList) || [], findData());
-    ui.iconsChanged();
+    ui.iconsChanged(iconsPresent());
     ui.render();
   }
 

@@ -1,6 +1,7 @@
 // DB commands through the dispatcher, on a store in a fresh program folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -328,4 +329,30 @@ TEST_F(DbCommand, FindDataFollowsItsItem) {
   ASSERT_EQ(call("removeMenu", category), "ok");
   EXPECT_EQ(names("learnedPick"), "");
   EXPECT_NE(find("clearPicks", {}).find("\\u006F\\u006B"), std::string::npos);
+}
+
+// The page draws a letter for every icon number the native side does not list: only files an
+// item's icon can be, and each of those whatever else lies in the folder.
+TEST_F(DbCommand, IconsPresentListsTheItemIconFiles) {
+  for (const char* name : {"icon-1.png", "icon-007.png", "icon-12.png", "icon-.png", "icon-1a.png", "icon-2.png.bak",
+                           "logo.png", "icon--4.png"})
+    std::ofstream(iconsDirectory + "/" + name) << "x";
+  fs::create_directories(iconsDirectory + "/icon-5.png");  // a folder is no icon
+  // {"data":{"icons":[...]},...}: the numbers, in no order
+  auto listed = [] {
+    const std::string reply = dispatchRequest("{\"className\":\"Icons\",\"fnName\":\"present\"}");
+    const std::string head = "{\"data\":{\"icons\":[";
+    EXPECT_EQ(reply.substr(0, head.size()), head) << reply;
+    std::vector<std::string> numbers;
+    for (size_t at = head.size(); reply[at] == '"';) {
+      const size_t end = reply.find('"', at + 1);
+      numbers.push_back(reply.substr(at + 1, end - at - 1));
+      at = end + 1 + (reply[end + 1] == ',');
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+  };
+  EXPECT_EQ(listed(), (std::vector<std::string>{"007", "1", "12"}));
+  fs::remove_all(iconsDirectory);
+  EXPECT_EQ(listed(), std::vector<std::string>{});
 }

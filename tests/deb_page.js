@@ -4,9 +4,16 @@
 (function () {
   report('loaded ' + texts('#menus li .name').join(','));
   var tries = 0;
+  // the tile's picture, decoded once more from the address the tile draws it from
   (function icon() {
-    var img = document.querySelector('#grid .item img.icon[src]');
-    if (img && img.complete && img.naturalWidth > 0) return report('icon ' + img.naturalWidth);
+    var tile = document.querySelector('#grid .item .icon:not([hidden])');
+    var address = tile && /^url\("(.*)"\)$/.exec(tile.style.backgroundImage);
+    if (address) {
+      var img = new Image();
+      img.onload = function () { report('icon ' + img.naturalWidth); };
+      img.onerror = function () { report('icon none'); };
+      return (img.src = address[1]);
+    }
     if (++tries > 100) return report('icon none');
     setTimeout(icon, 100);
   })();

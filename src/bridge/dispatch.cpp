@@ -8,6 +8,7 @@
 #include "bridge/db_command.h"
 #include "bridge/drag_command.h"
 #include "bridge/find_command.h"
+#include "bridge/icons_command.h"
 #include "bridge/js_call.h"
 #include "bridge/network_command.h"
 #include "bridge/programs_command.h"
@@ -36,6 +37,8 @@ const CommandClass commandClasses[] = {
     {"Find", findCommand},
     // The launcher saved to one file and restored from it.
     {"Backup", backupCommand},
+    // Which item icon files exist.
+    {"Icons", iconsCommand},
 };
 
 std::string runHandler(const std::string& className, const std::string& fnName, const JsonMap& params) {

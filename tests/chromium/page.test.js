@@ -97,6 +97,7 @@ test('find by typing over 10,000 items: wx finds 微信, Enter starts it, Escape
              '', '/usr/bin/', 'true', '本地游戏', '0', cast(i + 1 as text), '假' from n;
     insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
       ('最后一项', '', '/usr/bin/', 'true', '本地游戏', '0', '10000', '假');`);
+  fs.copyFileSync(path.join(dir, 'App', 'img', 'logo.png'), path.join(dir, 'App', 'icons', 'icon-1.png'));  // 微信's
   const p = await openPage(dir);
   const { page } = p;
   try {
@@ -118,6 +119,7 @@ test('find by typing over 10,000 items: wx finds 微信, Enter starts it, Escape
     assert.equal(p.report('items'), '10000 shown 10000');
     assert.equal(p.report('tiles'), 'few');
     assert.equal(p.report('first'), '微信 marked 微信');
+    assert.equal(p.report('icon file:'), 'picture url("icons/icon-1.png")');
     assert.equal(p.report('started'), '1');
     assert.equal(fs.readFileSync(path.join(work, 'started.log'), 'utf8'), 'wx\n');
     assert.equal(sqlite(path.join(dir, 'Bin', 'Data.db'), "select execNum from itemList where name = '微信'"), '1');

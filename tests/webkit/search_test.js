@@ -19,6 +19,9 @@
         return m.textContent;
       }).join('') : '';
       report('first ' + (first ? first.querySelector('.label').textContent : 'none') + ' marked ' + marked);
+      var icon = first && first.querySelector('.icon');
+      report('icon file: ' + (icon && !icon.hidden && first.querySelector('.letter').hidden ?
+                              'picture ' + icon.style.backgroundImage : 'letter'));
     } else if (step === 'started' && ui.uses(wechat()) > 0) {
       step = 'last';
       report('started ' + ui.uses(wechat()));
@@ -33,9 +36,9 @@
       lastTile = tile;
       waited = 0;
     } else if (step === 'letter') {
-      // its icon file is found missing when its load fails, a moment after it shows
+      // the native side lists no icon file for it
       var letter = lastTile && lastTile.querySelector('.letter');
-      var lettered = letter && !letter.hidden && lastTile.querySelector('img').hidden;
+      var lettered = letter && !letter.hidden && lastTile.querySelector('.icon').hidden;
       if (!lettered && (waited += 50) < 3000) return;
       report('no icon file: ' + (lettered ? 'letter ' + letter.textContent : 'picture'));
       left = { tiles: tilesInDom(), top: grid.scrollTop };

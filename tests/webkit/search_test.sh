@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Find by typing, end to end on the WebKitGTK host with 10,000 items: only the tiles in view
 # exist; typing "wx" (real key presses, into the window, without clicking the search box)
-# shows 微信 first with what matched marked; Enter starts it (a small tool logs the start) and
+# shows 微信 first with what matched marked, and its icon; Enter starts it (a small tool logs the start) and
 # its count goes up in Bin/Data.db; Escape, arrow down and End select the last item, which is
 # scrolled into view and, having no icon file, shows its first letter; a search and Escape
 # bring the category back as it was left, the same tiles where they were.
@@ -25,6 +25,8 @@ insert into itemList (name, param, route, exec, className, execNum, icon, webpag
 insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
   ('最后一项', '', '/usr/bin/', 'true', '本地游戏', '0', '10000', '假');"
 
+cp "$work/prog/App/img/logo.png" "$work/prog/App/icons/icon-1.png"  # 微信's
+
 start_program "$work" "$(dirname "$0")/search_test.js"
 waitfor "$out" 'REPORT ready'
 wid=$(activate_window)
@@ -45,6 +47,7 @@ stop "$program"
 check "10,000 items loaded" "10000 shown 10000" "$(report "$out" items)"
 check "only the tiles in view exist" "few" "$(report "$out" tiles)"
 check "typing wx finds 微信 first, both characters marked" "微信 marked 微信" "$(report "$out" first)"
+check "an item with an icon file shows it" 'picture url("icons/icon-1.png")' "$(report "$out" 'icon file:')"
 check "Enter started it" "wx" "$(cat "$started" 2>/dev/null)"
 check "its count went up" "1 1" "$(report "$out" started) $(sqlite3 "$db" "select execNum from itemList where name = '微信'")"
 check "End selects the last item, scrolled into view" "最后一项 selected in view" "$(report "$out" last)"
