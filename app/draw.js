@@ -23,6 +23,16 @@
   var marginLater = 0;  // the timer that draws the margin rows after a redraw
   var present = null;  // icon number -> true for the files that exist; null: not known, all drawn
   var letters = {};  // letter tiles by name and kind
+  // Where the grid is scrolled to, as its scroll events and the page's own scrolls leave it: read
+  // from the grid, it would cost a layout at each keystroke. A scroll the browser has not yet
+  // told (within the frame it happened in) is missed: the list shown next may open where that
+  // scroll left the grid rather than at its top.
+  var scrolled = 0;
+
+  function scrollGridTo(top) {
+    $('grid').scrollTop = top;
+    scrolled = top;
+  }
 
   // A new element with a class and a text, either of them optional.
   function el(tag, className, text) {
@@ -93,7 +103,9 @@
   var browsing = newSheet($('grid-canvas')), finding = newSheet(el('div', 'grid-canvas'));
   var sheet = browsing, tiles = sheet.tiles;  // the sheet shown, and its tiles by index shown
 
-  // Reads the grid's size: before anything is written, so that reading costs no layout work.
+  // Reads the grid's size, which only the window's changes: at the first drawing and when the
+  // window is resized, not at each keystroke, where reading it would make the browser lay out
+  // the page there and then, and again for the frame.
   function measure() {
     var grid = $('grid');
     var inner = Math.max(TILE_MIN, grid.clientWidth - 2 * PAD_X);
@@ -275,9 +287,9 @@
   // `wasAt`, when the caller read it, is where the grid was scrolled before anything changed.
   function redrawGrid(keepScroll, wasAt) {
     var grid = $('grid');
-    if (!keepScroll && wasAt === undefined) wasAt = grid.scrollTop;  // read while the layout is clean
+    if (!keepScroll && wasAt === undefined) wasAt = scrolled;
     sizeCanvas();
-    if (!keepScroll && wasAt !== 0) grid.scrollTop = 0;
+    if (!keepScroll && wasAt !== 0) scrollGridTo(0);
     Object.keys(tiles).forEach(function (k) {
       tiles[k].index = -1;
       leftOver.push(tiles[k]);
@@ -308,8 +320,8 @@
   }
 
   function renderItems(keepScroll) {
-    measure();
-    var wasAt = $('grid').scrollTop;  // read while the layout is clean
+    if (!layout.view) measure();  // not drawn yet, or drawn while the grid had no size
+    var wasAt = scrolled;
     ui.updateShown();
     var searching = ui.searching(), mostUsed = ui.showingMostUsed();
     layout.row = searching || mostUsed ? ROW_WITH_PLACE : ROW;
@@ -327,7 +339,7 @@
       // only the selection, or the grid's width, may differ from when the sheet was left
       Object.keys(tiles).forEach(function (k) { place(tiles[k], +k); });
       sizeCanvas();
-      if (wasAt !== sheet.top) $('grid').scrollTop = sheet.top;
+      if (wasAt !== sheet.top) scrollGridTo(sheet.top);
       drawView(sheet.top);
     } else {
       redrawGrid(keepScroll === true, wasAt);
@@ -352,8 +364,8 @@
     if (index >= 0) {
       var grid = $('grid');
       var top = rowTop(Math.floor(index / layout.columns)), bottom = top + layout.row;
-      if (top - PAD_TOP < grid.scrollTop) grid.scrollTop = top - PAD_TOP;
-      else if (bottom + PAD_BOTTOM > grid.scrollTop + layout.view) grid.scrollTop = bottom + PAD_BOTTOM - layout.view;
+      if (top - PAD_TOP < grid.scrollTop) scrollGridTo(top - PAD_TOP);
+      else if (bottom + PAD_BOTTOM > grid.scrollTop + layout.view) scrollGridTo(bottom + PAD_BOTTOM - layout.view);
     }
     drawView();
     if (tiles[index]) place(tiles[index], index);
@@ -369,7 +381,10 @@
   // The grid's pointer input, once for all tiles.
   function wireGrid() {
     var grid = $('grid');
-    grid.addEventListener('scroll', function () { drawView(); });
+    grid.addEventListener('scroll', function () {
+      scrolled = grid.scrollTop;
+      drawView(scrolled);
+    });
     grid.addEventListener('click', function (e) {
       var i = shownAt(e.target);
       if (i >= 0) select(i);

@@ -809,6 +809,30 @@
     return { items: items, first: first, tiers: tiers, buckets: buckets, starts: starts, typed: typed };
   }
 
+  // Runs what typing runs, over the index's own names, while the page is idle: one key and then
+  // two, as typing the first token of a few of its names goes. The code of the queries of two
+  // keys and more meets many entries only then; an engine that has compiled it by the first
+  // real keystroke answers that one several times faster.
+  function practise(index) {
+    var tried = {};
+    for (var part = 0; part < 3; part++) {
+      var entry = index[Math.floor(index.length * part / 3)], tokens = entry && entry.tokens;
+      if (!tokens || !tokens.length) continue;
+      var word = wordAt(entry, 0);
+      var two = word.length > 1 ? word.slice(0, 2) : tokens.length > SIZE ? word + wordAt(entry, SIZE).charAt(0) : '';
+      if (two.length < 2 || tried[two]) continue;
+      tried[two] = true;
+      find(index, two.charAt(0), null);
+      find(index, two, null);
+    }
+    index.lastSearch = null;
+  }
+  // The first way of typing token b (its position in entry.tokens).
+  function wordAt(entry, b) {
+    var from = entry.tokens[b + FROM];
+    return from < 0 ? entry.chars[b / SIZE][0] || '' : entry.name.slice(from, entry.tokens[b + TO]);
+  }
+
   // A query folded as search folds it, without its spaces; kept for the picks' queries, which
   // come again at every keystroke.
   var packedQueries = Object.create(null), packedCount = 0;
@@ -878,6 +902,7 @@
   ui.buildIndex = buildIndex;
   ui.search = search;
   ui.find = find;
+  ui.practise = practise;
   ui.learnedWeights = learnedWeights;
   ui.highlight = highlight;
 })(typeof window !== 'undefined' ? (window.ui = window.ui || {}) : module.exports);

@@ -82,6 +82,7 @@
     var warm = ['a', 'ab'], lastPick = state.picks[state.picks.length - 1];
     if (lastPick && lastPick.query) warm.push(lastPick.query);
     warm.forEach(function (q) { ui.find(state.index, q, learnedFor(q)); });
+    ui.practise(state.index);
     specialHits('1+1');
     ui.prepareTiles();
   }

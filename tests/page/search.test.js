@@ -7,7 +7,7 @@ const path = require('node:path');
 const { polyphonic } = require('pinyin-pro');
 
 const searchFile = path.join(__dirname, '../../app/search.js');
-const { fold, indexEntry, buildIndex, search, find, learnedWeights, highlight, setPinyinOptions, pinyinOptionsKey } = require(searchFile);
+const { fold, indexEntry, buildIndex, search, find, practise, learnedWeights, highlight, setPinyinOptions, pinyinOptionsKey } = require(searchFile);
 
 // Readings as the page gets them: toneless, every reading of a polyphone, Chinese characters only.
 const readings = new Map();
@@ -397,7 +397,7 @@ test('what was picked before comes first among what the query finds', () => {
   assert.deepEqual(names(search(shells, 'ps', { PowerShell: 1, ps: 9 })), ['PowerShell', 'Photoshop', 'ps']);
 });
 
-test('typing on finds what a search afresh finds', () => {
+test('typing on, after the idle practice or not, finds what a search afresh finds', () => {
   const items = itemsOf([['微信', 1], ['微信读书', 40], ['Wx Tool Extra', 30], ['Photoshop', 0, ['ps', 'pshop']],
     ['PS Tool', 30], ['Pshell', 9], ['Notepad++', 0], ['Notion', 50], ['Note', 0], ['Illustrator', 0, ['adobe']]]);
   const learned = { 'Notepad++': 2, 微信读书: 1 };
@@ -408,8 +408,9 @@ test('typing on finds what a search afresh finds', () => {
     ['a', 'ad', 'adob', 'adobe', 'adobe x'],       // by the alias alone
   ];
   for (const keys of typed) {
-    for (const weights of [undefined, learned]) {
+    for (const [weights, practised] of [[undefined, false], [learned, false], [learned, true]]) {
       const idx = buildIndex(items, readingsOf);
+      if (practised) practise(idx);
       for (const query of keys)
         assert.deepEqual(names(search(idx, query, weights)), names(search(buildIndex(items, readingsOf), query, weights)), `${keys} at ${query}`);
     }
