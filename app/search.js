@@ -625,7 +625,7 @@
     var order = index.map(function (entry, at) { return at; });
     order.sort(function (a, b) { return counted[b] - counted[a] || byName[a] - byName[b]; });
     var counts = index.map(function (entry) { return entry.item.execNum; });
-    index.rankOrder = cached = { counts: counts, counted: counted, order: order };
+    index.rankOrder = cached = { counts: counts, counted: counted, order: order, moves: 0 };
     index.lastSearch = null;  // what it found is in the order of before
     return cached;
   }
@@ -648,6 +648,7 @@
       }
       order.splice(low, 0, at);
     }
+    ranked.moves++;
     index.lastSearch = null;
     return ranked;
   }
@@ -666,20 +667,23 @@
     return (index.namesInOrder = places);
   }
 
-  // The keys of the entries (a row of ROW numbers each, by position: the keys, then the shape),
-  // read in a row rather than entry by entry: most entries a search meets are ruled out by
-  // them alone. Kept with the index.
+  // The keys of the entries (a row of ROW numbers each: the keys, then the shape), read in a
+  // row rather than entry by entry: most entries a search meets are ruled out by them alone.
+  // The rows lie in the order the entries are ranked (`ranked`, from rankOrder), the order a
+  // search walks them in: one stretch of memory read from start to end, not thousands of
+  // places. Kept with the index until the ranking changes.
   var ROW = KEYS + 1, SHAPE = KEYS;
-  function keyRows(index) {
+  function keyRows(index, ranked) {
     var cached = index.keyRows;
-    if (cached && cached.length === index.length * ROW) return cached;
-    var rows = [];
-    for (var at = 0; at < index.length; at++) {
-      var keys = index[at].keys;
-      for (var k = 0; k < SHAPE; k++) rows.push(keys[k]);
-      rows.push(index[at].shape);
+    if (cached && cached.ranked === ranked && cached.moves === ranked.moves) return cached.rows;
+    var order = ranked.order, rows = new Int32Array(order.length * ROW);
+    for (var p = 0, o = 0; p < order.length; p++) {
+      var entry = index[order[p]], keys = entry.keys;
+      for (var k = 0; k < SHAPE; k++) rows[o++] = keys[k];
+      rows[o++] = entry.shape;
     }
-    return (index.keyRows = rows);
+    index.keyRows = { ranked: ranked, moves: ranked.moves, rows: rows };
+    return rows;
   }
 
   var hasOwn = Object.prototype.hasOwnProperty;
@@ -773,23 +777,25 @@
     if (!packed) return { items: [], first: [], tiers: [], buckets: [], starts: [], typed: null };
     var trimmed = q.replace(/^\s+|\s+$/g, '');
     var weights = weightsAt(index, learned);
-    var order = rankOrder(index).order, last = index.lastSearch, typed = { trimmed: trimmed, packed: packed };
-    var candidates = last && trimmed.indexOf(last.trimmed) === 0 && packed.indexOf(last.packed) === 0 ? last.found : order;
+    var ranking = rankOrder(index), order = ranking.order, last = index.lastSearch;
+    var typed = { trimmed: trimmed, packed: packed };
+    // the places in the ranking to look at: those the last query found, or all
+    var narrowed = last && trimmed.indexOf(last.trimmed) === 0 && packed.indexOf(last.packed) === 0 ? last.found : null;
     var c = packed.charCodeAt(0), group = keyGroup(c), mask = keyMask(c), units = unitsOf(packed);
-    var rows = keyRows(index), one = packed.length === 1, sure = group !== OTHER;
+    var rows = keyRows(index, ranking), one = packed.length === 1, sure = group !== OTHER;
     var buckets = [], found = [], t;
     for (t = 0; t < TIERS; t++) buckets.push([]);
     // The hits of the tiers up to LEARNED, in order: by tier, then heaviest first, then as the
     // candidates come (more-started first). Few, so each goes in its place as it comes.
     var first = [], tiers = [], places = [], heavy = [];
-    for (var i = 0; i < candidates.length; i++) {
-      var at = candidates[i], o = at * ROW, shape = rows[o + SHAPE];
+    for (var i = 0, n = narrowed ? narrowed.length : order.length; i < n; i++) {
+      var slot = narrowed ? narrowed[i] : i, at = order[slot], o = slot * ROW, shape = rows[o + SHAPE];
       // the keys alone tell a letter or a digit typed first, and rule out most entries for others
       if (one && sure && shape >= 0) t = tierOfBits(rows, o + group, shape, c, mask);
       else if (shape >= 0 && !mayHold(rows, o, packed, units)) continue;
       else t = one ? tierOfKey(index[at], packed, c, group, mask) : tierOf(index[at], trimmed, packed, units);
       if (t < 0) continue;
-      found.push(at);
+      found.push(slot);
       var w = weights && weights[at] || 0;
       if (t > EXACT && w === 0) { buckets[t].push(at); continue; }
       var place = t > EXACT ? LEARNED : t, k = first.length;
