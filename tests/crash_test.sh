@@ -28,9 +28,12 @@ one_ms=$(for _ in 1 2 3; do
 done | sort -n | sed -n 2p)
 [ $((3 * one_ms / 2)) -gt "$spread_ms" ] && spread_ms=$((3 * one_ms / 2))
 
-kills=0
+# Runs go on past RUNS, up to three times as many, until 50 were killed while running: how
+# many land before a run's end depends on how that machine's starts vary.
+kills=0 i=0
 : > "$work/acknowledged"
-for i in $(seq "$runs"); do
+while [ "$i" -lt "$runs" ] || { [ "$kills" -lt 50 ] && [ "$i" -lt $((3 * runs)) ]; }; do
+  i=$((i + 1))
   add='{"className":"DB","fnName":"addItem","param":"{\"name\":\"item'$i'\",\"webpage\":\"0\",\"route\":\"/r/\",\"exec\":\"e'$i'\",\"className\":\"本地游戏\",\"icon\":\"0\"}"}'
   "$@" --dir "$dir" "$add" > "$work/out/$i" 2>/dev/null &
   pid=$!
@@ -42,7 +45,7 @@ for i in $(seq "$runs"); do
   if grep -q 'u006F' "$work/out/$i"; then echo "item$i" >> "$work/acknowledged"; else kills=$((kills + 1)); fi
 done
 acknowledged=$(wc -l < "$work/acknowledged")
-echo "runs $runs (one run ${one_ms} ms, kills within ${min_ms}-$((min_ms + spread_ms)) ms), killed while running $kills, acknowledged $acknowledged"
+echo "runs $i (one run ${one_ms} ms, kills within ${min_ms}-$((min_ms + spread_ms)) ms), killed while running $kills, acknowledged $acknowledged"
 [ "$kills" -ge 50 ] || { echo "FAIL fewer than 50 runs were killed while running"; fail=1; }
 [ "$acknowledged" -ge 1 ] || { echo "FAIL no run finished"; fail=1; }
 check "integrity" "ok" "$(sqlite3 "$dir/Bin/Data.db" 'pragma integrity_check')"
