@@ -286,7 +286,6 @@
   // list unless only its order moved.
   // `wasAt`, when the caller read it, is where the grid was scrolled before anything changed.
   function redrawGrid(keepScroll, wasAt) {
-    var grid = $('grid');
     if (!keepScroll && wasAt === undefined) wasAt = scrolled;
     sizeCanvas();
     if (!keepScroll && wasAt !== 0) scrollGridTo(0);
@@ -414,7 +413,8 @@
   ui.renderMenus = renderMenus;
   ui.markDropTarget = markDropTarget;
   // The items were read anew, with the numbers of the icon files that exist (null when the
-  // native side cannot tell); tiles drawn since are filled again as they show.
+  // native side cannot tell). The render that follows fills every tile again: its items are
+  // new objects.
   ui.iconsChanged = function (numbers) {
     present = null;
     if (numbers) {
