@@ -113,11 +113,21 @@
   function loadPinyin() {
     var script = document.createElement('script');
     script.src = 'vendor/pinyin-pro.js';
+    // As it loads, the library asks for the page's next idle moment to build its dictionary of
+    // words, which only its splitting of phrases reads: the search asks it for one character's
+    // readings at a time. That is some 25 ms of the page's thread, falling on the first
+    // keystrokes after the start, and the memory the dictionary takes; without the idle
+    // callback to ask, it builds the dictionary only if it is ever needed.
+    var idle = window.requestIdleCallback;
+    function loaded() { if (idle) window.requestIdleCallback = idle; }
+    if (idle) window.requestIdleCallback = undefined;
     script.onload = function () {
+      loaded();
       if (!window.pinyinPro) return;
       ui.usePinyin(window.pinyinPro);
       if (ui.searching()) ui.renderItems();
     };
+    script.onerror = loaded;
     document.body.appendChild(script);
   }
 
