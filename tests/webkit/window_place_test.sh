@@ -22,6 +22,19 @@ waitmap() {  # state: waits for it (3 s at most)
 place() {  # x,y of the window
   xdotool getwindowgeometry --shell "$wid" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END {print x "," y}'
 }
+# Where the window is once the program has placed it: the same place read half a second
+# apart (5 s at most), since under load the page's sizing may come after its load.
+settled() {
+  local was now
+  was=$(place)
+  for _ in $(seq 10); do
+    sleep 0.5
+    now=$(place)
+    [ "$now" = "$was" ] && break
+    was=$now
+  done
+  echo "$was"
+}
 # The hotkey hides the window in front, and shows it again with the pointer at X,Y.
 again_at() {  # x y
   xdotool mousemove "$1" "$2"
@@ -32,7 +45,7 @@ again_at() {  # x y
   sleep 0.3
 }
 
-check "opens on the first monitor" "303,144" "$(place)"
+check "opens on the first monitor" "303,144" "$(settled)"
 again_at 2000 400
 check "the pointer on the second: shown centred there" "1669,144" "$(place)"
 xdotool windowmove --sync "$wid" 1900 250
@@ -51,7 +64,7 @@ start_program "$work" "$(dirname "$0")/window_place_test.js"
 waitfor "$out" 'REPORT ready' || echo "the page never loaded"
 sleep 0.5
 wid=$(activate_window)
-before=$(place)
+before=$(settled)
 again_at 2000 400
 check "the setting off: it stays where it opened" "$before" "$(place)"
 stop "$program"
