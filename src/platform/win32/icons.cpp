@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/win32/gdiplus.h"
+#include "platform/win32/resample.h"
 
 namespace icons {
 namespace {
@@ -85,25 +86,6 @@ int drawnExtent(const Pixels& p) {
   return extent;
 }
 
-// One pixel of the picture at (x, y), its own pixel units, premultiplied, bilinear between the
-// four around it.
-void sample(const Pixels& p, double x, double y, double out[4]) {
-  x = std::clamp(x, 0.0, double(p.size - 1));
-  y = std::clamp(y, 0.0, double(p.size - 1));
-  const int x0 = int(x), y0 = int(y), x1 = std::min(x0 + 1, p.size - 1), y1 = std::min(y0 + 1, p.size - 1);
-  const double fx = x - x0, fy = y - y0;
-  const int xs[2] = {x0, x1}, ys[2] = {y0, y1};
-  const double wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
-  for (int c = 0; c < 4; ++c) out[c] = 0;
-  for (int j = 0; j < 2; ++j)
-    for (int i = 0; i < 2; ++i) {
-      const unsigned char* q = &p.bytes[size_t(ys[j]) * p.stride + size_t(xs[i]) * 4];
-      const double w = wx[i] * wy[j], a = q[3] / 255.0;
-      for (int c = 0; c < 3; ++c) out[c] += w * q[c] * a;
-      out[3] += w * a;
-    }
-}
-
 // The picture at `size`: each output pixel the mean of samples spread over the area it covers
 // (one sample, interpolated, when enlarging).
 Pixels resampled(const Pixels& p, int size) {
@@ -114,18 +96,15 @@ Pixels resampled(const Pixels& p, int size) {
   out.bytes.assign(size_t(out.stride) * size, 0);
   const double step = double(p.size) / size;
   const int taps = step > 1 ? int(std::ceil(step)) * 2 : 1;
+  const PixelView view = {p.bytes.data(), p.size, p.size, size_t(p.stride)};
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      double sum[4] = {0, 0, 0, 0}, one[4];
-      for (int j = 0; j < taps; ++j)
-        for (int i = 0; i < taps; ++i) {
-          sample(p, (x + (i + 0.5) / taps) * step - 0.5, (y + (j + 0.5) / taps) * step - 0.5, one);
-          for (int c = 0; c < 4; ++c) sum[c] += one[c];
-        }
+      double mean[4];
+      meanOver(view, x, y, step, taps, mean);
       unsigned char* q = &out.bytes[size_t(y) * out.stride + size_t(x) * 4];
-      const double alpha = sum[3] / (double(taps) * taps);
+      const double alpha = mean[3];
       for (int c = 0; c < 3; ++c)
-        q[c] = alpha > 0 ? (unsigned char)std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L) : 0;
+        q[c] = alpha > 0 ? (unsigned char)std::clamp(std::lround(mean[c] / alpha), 0L, 255L) : 0;
       q[3] = (unsigned char)std::clamp(std::lround(alpha * 255), 0L, 255L);
     }
   return out;

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "platform/hotkey.h"
+#include "platform/win32/resample.h"
 
 namespace mainwindow {
 namespace {
@@ -151,24 +152,6 @@ void makeSplash(const Layout& l) {
   makeLabel(l.status, statusId, l.fontName, state.statusFont);
 }
 
-// One channel of the picture at (x, y) in its own pixels, its neighbours weighed by distance
-// (bilinear), premultiplied by alpha so that transparent pixels lend no colour.
-void sample(const Image& image, double x, double y, double out[4]) {
-  const int x0 = x < 0 ? 0 : int(x), y0 = y < 0 ? 0 : int(y);
-  const int x1 = x0 + 1 < image.width ? x0 + 1 : x0, y1 = y0 + 1 < image.height ? y0 + 1 : y0;
-  const double fx = x < 0 ? 0 : x - x0, fy = y < 0 ? 0 : y - y0;
-  const int xs[2] = {x0, x1}, ys[2] = {y0, y1};
-  const double wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
-  out[0] = out[1] = out[2] = out[3] = 0;
-  for (int j = 0; j < 2; ++j)
-    for (int i = 0; i < 2; ++i) {
-      const uint8_t* p = &image.rgba[(size_t(ys[j]) * image.width + xs[i]) * 4];
-      const double w = wx[i] * wy[j], a = p[3] / 255.0;
-      for (int c = 0; c < 3; ++c) out[c] += w * p[c] * a;
-      out[3] += w * a;
-    }
-}
-
 // The logo at the splash's scale, as a DIB in BGRA blended over the panel's colour (a STATIC
 // bitmap has no alpha). A picture for 96 DPI is resampled, so that it keeps its size on the
 // screen; enlarged each output pixel is interpolated, reduced it averages what it covers.
@@ -191,19 +174,16 @@ HBITMAP logoBitmap(const Image& image) {
                                 double(GetBValue(brush.lbColor))};
   const double step = double(image.width) / width;
   const int taps = step > 1 ? int(step + 0.999) : 1;  // samples per output pixel and side
+  const PixelView view = {image.rgba.data(), image.width, image.height, size_t(image.width) * 4};
   auto out = static_cast<uint8_t*>(bits);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      double sum[4] = {0, 0, 0, 0}, one[4];
-      for (int j = 0; j < taps; ++j)
-        for (int i = 0; i < taps; ++i) {
-          sample(image, (x + (i + 0.5) / taps) * step - 0.5, (y + (j + 0.5) / taps) * step - 0.5, one);
-          for (int c = 0; c < 4; ++c) sum[c] += one[c];
-        }
-      const double n = double(taps) * taps, alpha = sum[3] / n;
+      double mean[4];
+      meanOver(view, x, y, step, taps, mean);
+      const double alpha = mean[3];
       uint8_t* p = &out[(size_t(y) * width + x) * 4];
       for (int c = 0; c < 3; ++c) {
-        const double v = sum[c] / n + background[c] * (1 - alpha);
+        const double v = mean[c] + background[c] * (1 - alpha);
         p[2 - c] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v + 0.5);
       }
       p[3] = 255;
