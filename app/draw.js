@@ -7,8 +7,11 @@
 // as tall as all rows, and reused as the view scrolls or the list changes. An icon is loaded
 // only when its tile shows, as the tile's background picture: the browser loads it while it
 // draws, where an <img> given a new address starts its load there and then, at each of the
-// tiles a keystroke fills. An item whose icon file the native side does not list gets a tile
-// with its first letter instead.
+// tiles a keystroke fills. A picture not asked for before is given to its tile when the page
+// is idle after the frame that shows the names: its request costs the browser up to a
+// millisecond as it works out the tile's style (a dozen for a keystroke's screenful), and its
+// answer comes frames later in any case. An item whose icon file the native side does not list
+// gets a tile with its first letter instead.
 (function (ui) {
   'use strict';
 
@@ -23,6 +26,9 @@
   var marginLater = 0;  // the timer that draws the margin rows after a redraw
   var present = null;  // icon number -> true for the files that exist; null: not known, all drawn
   var letters = {};  // letter tiles by name and kind
+  var asked = {};    // icon files the page has given a tile, which the browser keeps at hand
+  var waiting = [];  // icons to be given their pictures when the page is idle
+  var picturesLater = false;
   // Where the grid is scrolled to, as its scroll events and the page's own scrolls leave it: read
   // from the grid, it would cost a layout at each keystroke. A scroll the browser has not yet
   // told (within the frame it happened in) is missed: the list shown next may open where that
@@ -153,16 +159,19 @@
     set(icon, 'hidden', lost);
     set(letter, 'hidden', !lost);
     if (lost) {
+      icon.wanted = null;
       var drawn = letterOf(item);
       set(letter, 'className', 'letter' + (item.webpage === '1' ? ' web' : ''));
       set(letter, 'textContent', drawn.text);
       if (letter.colour !== drawn.colour) letter.style.backgroundColor = letter.colour = drawn.colour;  // read back as rgb()
     } else {
       set(icon, 'className', 'icon' + (item.webpage === '1' ? ' web' : ''));
-      var file = iconFile(item);
-      if (icon.file !== file) {
-        icon.style.backgroundImage = 'url("' + file + '")';
-        icon.file = file;
+      icon.wanted = iconFile(item);
+      if (asked[icon.wanted]) showPicture(icon);
+      else if (icon.file !== icon.wanted) {
+        // not the last item's picture meanwhile
+        if (icon.file) icon.style.backgroundImage = icon.file = '';
+        askLater(icon);
       }
     }
     var label = letter.nextSibling;
@@ -177,6 +186,43 @@
     var where = label.nextSibling;
     set(where, 'textContent', ui.searching() || ui.showingMostUsed() ? item.className : '');
     set(where, 'hidden', !where.textContent);
+  }
+
+  function showPicture(icon) {
+    if (!icon.wanted || icon.file === icon.wanted) return;
+    icon.style.backgroundImage = 'url("' + icon.wanted + '")';
+    icon.file = icon.wanted;
+    asked[icon.file] = true;
+  }
+
+  // The icon's picture is asked for in idle time after the next frame, a few at a time: reading
+  // its style back makes the browser start the request there and then, not in a frame that
+  // a keystroke is waiting for. (A timer set in a frame's callback runs once that frame is
+  // drawn; a browser without idle callbacks gets a slice a timer.)
+  function askLater(icon) {
+    waiting.push(icon);
+    if (picturesLater) return;
+    picturesLater = true;
+    requestAnimationFrame(function () { setTimeout(whenIdle, 0); });
+  }
+
+  function whenIdle() {
+    if (window.requestIdleCallback) window.requestIdleCallback(askWaiting);
+    else askWaiting(null);
+  }
+
+  // A few milliseconds at a time, however long the idle time: a key pressed meanwhile waits
+  // for the slice to end.
+  function askWaiting(deadline) {
+    var until = performance.now() + 3;
+    while (waiting.length && performance.now() < until && (!deadline || deadline.timeRemaining() > 1)) {
+      var icon = waiting.shift();
+      if (!icon.wanted || icon.file === icon.wanted) continue;
+      showPicture(icon);
+      getComputedStyle(icon).backgroundImage;
+    }
+    if (waiting.length) setTimeout(whenIdle, 0);
+    else picturesLater = false;
   }
 
   // Puts the tile of shown item `index` where the grid's layout has it, marked when selected.

@@ -97,7 +97,8 @@ test('find by typing over 10,000 items: wx finds 微信, Enter starts it, Escape
              '', '/usr/bin/', 'true', '本地游戏', '0', cast(i + 1 as text), '假' from n;
     insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
       ('最后一项', '', '/usr/bin/', 'true', '本地游戏', '0', '10000', '假');`);
-  fs.copyFileSync(path.join(dir, 'App', 'img', 'logo.png'), path.join(dir, 'App', 'icons', 'icon-1.png'));  // 微信's
+  // icon files for all but the last item
+  for (let i = 1; i < 10000; i++) fs.linkSync(path.join(dir, 'App', 'img', 'logo.png'), path.join(dir, 'App', 'icons', `icon-${i}.png`));
   const p = await openPage(dir);
   const { page } = p;
   try {
@@ -128,6 +129,7 @@ test('find by typing over 10,000 items: wx finds 微信, Enter starts it, Escape
     assert.equal(p.report('no icon file:'), 'letter 最');
     assert.equal(p.report('found'), 'thousands, tiles 0 of the category');
     assert.equal(p.report('back'), 'same tiles, same place');
+    assert.equal(p.report('pictures of other items'), 'none');
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();

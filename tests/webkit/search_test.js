@@ -5,6 +5,16 @@
   function tilesInDom() { return Array.prototype.slice.call(document.querySelectorAll('#grid .item')); }
   function wechat() { return state.items.filter(function (it) { return it.name === '微信'; })[0]; }
   report('items ' + state.items.length + ' shown ' + state.shown.length);
+  // A tile refilled with another item never shows the last one's picture, not even until the
+  // new one comes: checked after each change to the grid, before the browser draws it.
+  var strangers = [];
+  new MutationObserver(function () {
+    tilesInDom().forEach(function (tile) {
+      var icon = tile.querySelector('.icon'), picture = icon.style.backgroundImage;
+      if (picture && !icon.hidden && tile.item && picture !== 'url("icons/icon-' + tile.item.icon + '.png")')
+        strangers.push(tile.item.name + ' ' + picture);
+    });
+  }).observe(grid, { subtree: true, childList: true, attributes: true, characterData: true });
   report('tiles ' + (tilesInDom().length < 300 ? 'few' : tilesInDom().length));
 
   var step = 'pinyin', left = null, lastTile = null, waited = 0;
@@ -13,8 +23,10 @@
       step = 'typed';
       report('ready');
     } else if (step === 'typed' && state.query === 'wx') {
-      step = 'started';
       var first = tilesInDom().filter(function (t) { return t.index === 0; })[0];
+      // a picture is given once the names are on screen
+      if (first && !first.querySelector('.icon').style.backgroundImage && (waited += 50) < 3000) return;
+      step = 'started';
       var marked = first ? Array.prototype.map.call(first.querySelectorAll('.label mark'), function (m) {
         return m.textContent;
       }).join('') : '';
@@ -53,7 +65,21 @@
       var now = tilesInDom();
       var same = now.length === left.tiles.length && now.every(function (t, i) { return t === left.tiles[i] && t.index === state.shown.indexOf(t.item); });
       report('back ' + (same ? 'same tiles' : 'other tiles') + ', ' + (grid.scrollTop === left.top ? 'same place' : 'at ' + grid.scrollTop + ' not ' + left.top));
-      report('done');
+      // Two searches in turn whose tiles, refilled in place, change to pictures not shown before.
+      search('1');
+      setTimeout(function () {
+        search('2');
+        setTimeout(function () {
+          report('pictures of other items ' + (strangers.length ? strangers.slice(0, 3).join('; ') : 'none'));
+          report('done');
+        }, 300);
+      }, 600);
     }
   }, 50);
+
+  function search(query) {
+    var box = document.getElementById('search');
+    box.value = query;
+    box.dispatchEvent(new Event('input'));
+  }
 })();

@@ -4,7 +4,8 @@
 # shows 微信 first with what matched marked, and its icon; Enter starts it (a small tool logs the start) and
 # its count goes up in Bin/Data.db; Escape, arrow down and End select the last item, which is
 # scrolled into view and, having no icon file, shows its first letter; a search and Escape
-# bring the category back as it was left, the same tiles where they were.
+# bring the category back as it was left, the same tiles where they were. Throughout, and as
+# two searches refill the tiles in place, no tile shows another item's picture.
 # Usage: search_test.sh WORKDIR STAGEDIR   (run inside an X session with a WM)
 set -u
 work=$1 stage=$2
@@ -25,7 +26,9 @@ insert into itemList (name, param, route, exec, className, execNum, icon, webpag
 insert into itemList (name, param, route, exec, className, execNum, icon, webpage) values
   ('最后一项', '', '/usr/bin/', 'true', '本地游戏', '0', '10000', '假');"
 
-cp "$work/prog/App/img/logo.png" "$work/prog/App/icons/icon-1.png"  # 微信's
+# Icon files for all but the last item (linked: 9,999 copies would take a while).
+python3 -c 'import os, sys
+for i in range(1, 10000): os.link(sys.argv[1] + "/img/logo.png", sys.argv[1] + "/icons/icon-%d.png" % i)' "$work/prog/App"
 
 start_program "$work" "$(dirname "$0")/search_test.js"
 waitfor "$out" 'REPORT ready'
@@ -55,4 +58,5 @@ check "scrolled far, still only the tiles in view" "few" "$(report "$out" 'tiles
 check "an item without an icon file shows its first letter" "letter 最" "$(report "$out" 'no icon file:')"
 check "a search shows none of the category's tiles" "thousands, tiles 0 of the category" "$(report "$out" found)"
 check "clearing it brings the category back as it was left" "same tiles, same place" "$(report "$out" back)"
+check "no tile showed another item's picture" "none" "$(report "$out" 'pictures of other items')"
 exit $fail
