@@ -7,11 +7,11 @@
 // as tall as all rows, and reused as the view scrolls or the list changes. An icon is loaded
 // only when its tile shows, as the tile's background picture: the browser loads it while it
 // draws, where an <img> given a new address starts its load there and then, at each of the
-// tiles a keystroke fills. A picture not asked for before is given to its tile when the page
-// is idle after the frame that shows the names: its request costs the browser up to a
-// millisecond as it works out the tile's style (a dozen for a keystroke's screenful), and its
-// answer comes frames later in any case. An item whose icon file the native side does not list
-// gets a tile with its first letter instead.
+// tiles a keystroke fills. A picture not loaded before is loaded when the page is idle after
+// the frame that shows the names, and given to its tile then: its request costs the browser up
+// to a millisecond (a dozen for a keystroke's screenful), and its answer comes frames later in
+// any case. An item whose icon file the native side does not list gets a tile with its first
+// letter instead.
 (function (ui) {
   'use strict';
 
@@ -26,9 +26,8 @@
   var marginLater = 0;  // the timer that draws the margin rows after a redraw
   var present = null;  // icon number -> true for the files that exist; null: not known, all drawn
   var letters = {};  // letter tiles by name and kind
-  var asked = {};    // icon files the page has given a tile, which the browser keeps at hand
+  var loaded = {};   // icon files loaded once, which the browser keeps at hand
   var waiting = [];  // icons to be given their pictures when the page is idle
-  var picturesLater = false;
   // Where the grid is scrolled to, as its scroll events and the page's own scrolls leave it: read
   // from the grid, it would cost a layout at each keystroke. A scroll the browser has not yet
   // told (within the frame it happened in) is missed: the list shown next may open where that
@@ -167,7 +166,7 @@
     } else {
       set(icon, 'className', 'icon' + (item.webpage === '1' ? ' web' : ''));
       icon.wanted = iconFile(item);
-      if (asked[icon.wanted]) showPicture(icon);
+      if (loaded[icon.wanted]) showPicture(icon);
       else if (icon.file !== icon.wanted) {
         // not the last item's picture meanwhile
         if (icon.file) icon.style.backgroundImage = icon.file = '';
@@ -192,37 +191,64 @@
     if (!icon.wanted || icon.file === icon.wanted) return;
     icon.style.backgroundImage = 'url("' + icon.wanted + '")';
     icon.file = icon.wanted;
-    asked[icon.file] = true;
   }
 
-  // The icon's picture is asked for in idle time after the next frame, a few at a time: reading
-  // its style back makes the browser start the request there and then, not in a frame that
-  // a keystroke is waiting for. (A timer set in a frame's callback runs once that frame is
-  // drawn; a browser without idle callbacks gets a slice a timer.)
+  // Pictures not loaded before are loaded in idle time after the frame that shows the names
+  // (a timer set in a frame's callback runs once that frame is drawn), each slice a few
+  // milliseconds long, so that a key pressed meanwhile waits little, and a few files at a time:
+  // each answer costs the page's thread a millisecond or so, and a whole screenful's answers at
+  // once would hold up the frames of the keystrokes that follow. A tile is given its picture
+  // once the file has loaded, when the browser has it at hand. A browser without idle
+  // callbacks gets a slice a timer.
+  var AT_ONCE = 4;
+  var loading = {};  // file -> the icons waiting for it
+  var inFlight = 0, slicePlanned = false;
+
   function askLater(icon) {
     waiting.push(icon);
-    if (picturesLater) return;
-    picturesLater = true;
+    if (slicePlanned) return;
+    slicePlanned = true;
     requestAnimationFrame(function () { setTimeout(whenIdle, 0); });
   }
 
   function whenIdle() {
-    if (window.requestIdleCallback) window.requestIdleCallback(askWaiting);
-    else askWaiting(null);
+    if (window.requestIdleCallback) window.requestIdleCallback(loadWaiting);
+    else loadWaiting(null);
   }
 
-  // A few milliseconds at a time, however long the idle time: a key pressed meanwhile waits
-  // for the slice to end.
-  function askWaiting(deadline) {
+  function loadWaiting(deadline) {
+    slicePlanned = false;
     var until = performance.now() + 3;
-    while (waiting.length && performance.now() < until && (!deadline || deadline.timeRemaining() > 1)) {
+    while (waiting.length && inFlight < AT_ONCE && performance.now() < until &&
+           (!deadline || deadline.timeRemaining() > 1)) {
       var icon = waiting.shift();
-      if (!icon.wanted || icon.file === icon.wanted) continue;
-      showPicture(icon);
-      getComputedStyle(icon).backgroundImage;
+      if (icon.wanted && icon.file !== icon.wanted) load(icon, icon.wanted);
     }
-    if (waiting.length) setTimeout(whenIdle, 0);
-    else picturesLater = false;
+    if (waiting.length && inFlight < AT_ONCE) planSlice();
+  }
+
+  function planSlice() {
+    if (slicePlanned) return;
+    slicePlanned = true;
+    setTimeout(whenIdle, 0);
+  }
+
+  function load(icon, file) {
+    if (loaded[file]) return showPicture(icon);
+    if (loading[file]) return loading[file].push(icon);
+    loading[file] = [icon];
+    inFlight++;
+    var picture = new Image();
+    // a file that does not decode is not asked for again: its tiles show an empty square
+    picture.onload = picture.onerror = function () {
+      var icons = loading[file];
+      delete loading[file];
+      inFlight--;
+      loaded[file] = true;
+      icons.forEach(function (icon) { if (icon.wanted === file) showPicture(icon); });
+      if (waiting.length) planSlice();
+    };
+    picture.src = file;
   }
 
   // Puts the tile of shown item `index` where the grid's layout has it, marked when selected.
