@@ -5,13 +5,12 @@
 // The item grid is virtual, so that 10,000 items cost what a screenful costs: only the tiles
 // in view and a margin of rows around them exist, laid out by hand at fixed places on a canvas
 // as tall as all rows, and reused as the view scrolls or the list changes. An icon is loaded
-// only when its tile shows, as the tile's background picture: the browser loads it while it
-// draws, where an <img> given a new address starts its load there and then, at each of the
-// tiles a keystroke fills. A picture not loaded before is loaded when the page is idle after
-// the frame that shows the names, and given to its tile then: its request costs the browser up
-// to a millisecond (a dozen for a keystroke's screenful), and its answer comes frames later in
-// any case. An item whose icon file the native side does not list gets a tile with its first
-// letter instead.
+// only when its tile shows, and drawn as the tile's background picture. A file the page has not
+// loaded before is loaded once the frame that shows the names is out, a few files at a time,
+// and given to its tile when it has come: each request and answer costs the browser's thread
+// up to a millisecond or two (a dozen or more for a keystroke's screenful), and its picture
+// comes frames later in any case. An item whose icon file the native side does not list gets a
+// tile with its first letter instead.
 (function (ui) {
   'use strict';
 
@@ -26,8 +25,9 @@
   var marginLater = 0;  // the timer that draws the margin rows after a redraw
   var present = null;  // icon number -> true for the files that exist; null: not known, all drawn
   var letters = {};  // letter tiles by name and kind
-  var loaded = {};   // icon files loaded once, which the browser keeps at hand
-  var waiting = [];  // icons to be given their pictures when the page is idle
+  var loaded = {};   // icon files loaded once: given to a tile at once, as the browser has them
+  var failed = {};   // icon files that did not load: their tiles show an empty square
+  var waiting = [];  // icons waiting for their files to be loaded
   // Where the grid is scrolled to, as its scroll events and the page's own scrolls leave it: read
   // from the grid, it would cost a layout at each keystroke. A scroll the browser has not yet
   // told (within the frame it happened in) is missed: the list shown next may open where that
@@ -170,7 +170,7 @@
       else if (icon.file !== icon.wanted) {
         // not the last item's picture meanwhile
         if (icon.file) icon.style.backgroundImage = icon.file = '';
-        askLater(icon);
+        if (!failed[icon.wanted]) askLater(icon);
       }
     }
     var label = letter.nextSibling;
@@ -188,63 +188,65 @@
   }
 
   function showPicture(icon) {
-    if (!icon.wanted || icon.file === icon.wanted) return;
+    if (!icon.wanted || icon.file === icon.wanted || failed[icon.wanted]) return;
     icon.style.backgroundImage = 'url("' + icon.wanted + '")';
     icon.file = icon.wanted;
   }
 
-  // Pictures not loaded before are loaded in idle time after the frame that shows the names
-  // (a timer set in a frame's callback runs once that frame is drawn), each slice a few
-  // milliseconds long, so that a key pressed meanwhile waits little, and a few files at a time:
-  // each answer costs the page's thread a millisecond or so, and a whole screenful's answers at
-  // once would hold up the frames of the keystrokes that follow. A tile is given its picture
-  // once the file has loaded, when the browser has it at hand. A browser without idle
-  // callbacks gets a slice a timer.
+  // Files are loaded in slices of a few milliseconds, each a timer that runs after the frame
+  // that showed the names (a timer set in a frame's callback runs once that frame is drawn),
+  // so that a key pressed meanwhile waits little; and a few at a time, as a whole screenful's
+  // answers at once would hold up the frames of the keystrokes that follow. While a frame is
+  // awaited, answers start no loads: those would fall before it. A hidden window draws no
+  // frames and loads nothing until shown.
   var AT_ONCE = 4;
   var loading = {};  // file -> the icons waiting for it
-  var inFlight = 0, slicePlanned = false;
+  var inFlight = 0, framePlanned = false, slicePlanned = false;
 
   function askLater(icon) {
-    waiting.push(icon);
-    if (slicePlanned) return;
+    if (!icon.queued) {
+      icon.queued = true;
+      waiting.push(icon);
+    }
+    if (framePlanned) return;
+    framePlanned = true;
+    requestAnimationFrame(function () {
+      framePlanned = false;
+      planSlice();
+    });
+  }
+
+  function planSlice() {
+    if (slicePlanned || framePlanned) return;
     slicePlanned = true;
-    requestAnimationFrame(function () { setTimeout(whenIdle, 0); });
+    setTimeout(loadWaiting, 0);
   }
 
-  function whenIdle() {
-    if (window.requestIdleCallback) window.requestIdleCallback(loadWaiting);
-    else loadWaiting(null);
-  }
-
-  function loadWaiting(deadline) {
+  function loadWaiting() {
     slicePlanned = false;
+    if (framePlanned) return;  // a keystroke's names wait for their frame: it plans the next
     var until = performance.now() + 3;
-    while (waiting.length && inFlight < AT_ONCE && performance.now() < until &&
-           (!deadline || deadline.timeRemaining() > 1)) {
+    while (waiting.length && inFlight < AT_ONCE && performance.now() < until) {
       var icon = waiting.shift();
+      icon.queued = false;
       if (icon.wanted && icon.file !== icon.wanted) load(icon, icon.wanted);
     }
     if (waiting.length && inFlight < AT_ONCE) planSlice();
   }
 
-  function planSlice() {
-    if (slicePlanned) return;
-    slicePlanned = true;
-    setTimeout(whenIdle, 0);
-  }
-
   function load(icon, file) {
     if (loaded[file]) return showPicture(icon);
+    if (failed[file]) return;
     if (loading[file]) return loading[file].push(icon);
     loading[file] = [icon];
     inFlight++;
     var picture = new Image();
-    // a file that does not decode is not asked for again: its tiles show an empty square
-    picture.onload = picture.onerror = function () {
+    picture.onload = picture.onerror = function (e) {
       var icons = loading[file];
       delete loading[file];
       inFlight--;
-      loaded[file] = true;
+      if (e.type === 'load') loaded[file] = true;
+      else failed[file] = true;  // not asked for again, nor drawn, which would ask again
       icons.forEach(function (icon) { if (icon.wanted === file) showPicture(icon); });
       if (waiting.length) planSlice();
     };
@@ -317,7 +319,14 @@
     var tile = tiles[index];
     delete tiles[index];
     tile.parentNode.removeChild(tile);
+    toSpare(tile);
+  }
+
+  // A tile out of view: it waits for no picture (another sheet's tiles keep theirs, as that
+  // sheet comes back as it was).
+  function toSpare(tile) {
     tile.index = -1;
+    tile.firstChild.wanted = null;
     spare.push(tile);
   }
 
@@ -350,7 +359,7 @@
     while (leftOver.length) {
       tile = leftOver.pop();
       tile.parentNode.removeChild(tile);
-      spare.push(tile);
+      toSpare(tile);
     }
   }
 
@@ -489,6 +498,7 @@
   // new objects.
   ui.iconsChanged = function (numbers) {
     present = null;
+    failed = {};  // a file may have been written anew
     if (numbers) {
       present = Object.create(null);
       for (var i = 0; i < numbers.length; i++) present[numbers[i]] = true;

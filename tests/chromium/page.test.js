@@ -130,6 +130,8 @@ test('find by typing over 10,000 items: wx finds 微信, Enter starts it, Escape
     assert.equal(p.report('found'), 'thousands, tiles 0 of the category');
     assert.equal(p.report('back'), 'same tiles, same place');
     assert.equal(p.report('pictures of other items'), 'none');
+    assert.equal(p.report('refills waiting for a picture'), 'some');
+    assert.equal(p.report('pictures missing'), '0');
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();

@@ -6,13 +6,16 @@
   function wechat() { return state.items.filter(function (it) { return it.name === '微信'; })[0]; }
   report('items ' + state.items.length + ' shown ' + state.shown.length);
   // A tile refilled with another item never shows the last one's picture, not even until the
-  // new one comes: checked after each change to the grid, before the browser draws it.
-  var strangers = [];
+  // new one comes: checked after each change to the grid, before the browser draws it. Counted
+  // too: refills that took a picture away to wait for one not loaded yet (the case checked).
+  var strangers = [], emptied = 0;
   new MutationObserver(function () {
     tilesInDom().forEach(function (tile) {
       var icon = tile.querySelector('.icon'), picture = icon.style.backgroundImage;
       if (picture && !icon.hidden && tile.item && picture !== 'url("icons/icon-' + tile.item.icon + '.png")')
         strangers.push(tile.item.name + ' ' + picture);
+      if (tile.seen && tile.seen.item !== tile.item && tile.seen.picture && !picture && !icon.hidden) emptied++;
+      tile.seen = { item: tile.item, picture: picture };
     });
   }).observe(grid, { subtree: true, childList: true, attributes: true, characterData: true });
   report('tiles ' + (tilesInDom().length < 300 ? 'few' : tilesInDom().length));
@@ -65,15 +68,28 @@
       var now = tilesInDom();
       var same = now.length === left.tiles.length && now.every(function (t, i) { return t === left.tiles[i] && t.index === state.shown.indexOf(t.item); });
       report('back ' + (same ? 'same tiles' : 'other tiles') + ', ' + (grid.scrollTop === left.top ? 'same place' : 'at ' + grid.scrollTop + ' not ' + left.top));
-      // Two searches in turn whose tiles, refilled in place, change to pictures not shown before.
-      search('1');
-      setTimeout(function () {
-        search('2');
+      // Searches whose tiles, refilled in place, change to pictures not loaded before: the
+      // second while the first one's are still coming (their loads start in a timer after the
+      // frame), the third once they have come.
+      search('5');
+      requestAnimationFrame(function () { setTimeout(function () {
+        search('6');
         setTimeout(function () {
-          report('pictures of other items ' + (strangers.length ? strangers.slice(0, 3).join('; ') : 'none'));
-          report('done');
-        }, 300);
-      }, 600);
+          search('7');
+          var tries = 0;
+          (function settled() {
+            var missing = tilesInDom().filter(function (tile) {
+              var icon = tile.querySelector('.icon');
+              return !icon.hidden && icon.style.backgroundImage !== 'url("icons/icon-' + tile.item.icon + '.png")';
+            }).length;
+            if (missing && ++tries < 60) return setTimeout(settled, 50);
+            report('pictures missing ' + missing);
+            report('pictures of other items ' + (strangers.length ? strangers.slice(0, 3).join('; ') : 'none'));
+            report('refills waiting for a picture ' + (emptied > 0 ? 'some' : 'none'));
+            report('done');
+          })();
+        }, 600);
+      }, 0); });
     }
   }, 50);
 

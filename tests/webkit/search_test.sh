@@ -5,7 +5,8 @@
 # its count goes up in Bin/Data.db; Escape, arrow down and End select the last item, which is
 # scrolled into view and, having no icon file, shows its first letter; a search and Escape
 # bring the category back as it was left, the same tiles where they were. Throughout, and as
-# two searches refill the tiles in place, no tile shows another item's picture.
+# searches refill the tiles in place, no tile shows another item's picture, and every tile
+# gets its own in the end.
 # Usage: search_test.sh WORKDIR STAGEDIR   (run inside an X session with a WM)
 set -u
 work=$1 stage=$2
@@ -59,4 +60,6 @@ check "an item without an icon file shows its first letter" "letter 最" "$(repo
 check "a search shows none of the category's tiles" "thousands, tiles 0 of the category" "$(report "$out" found)"
 check "clearing it brings the category back as it was left" "same tiles, same place" "$(report "$out" back)"
 check "no tile showed another item's picture" "none" "$(report "$out" 'pictures of other items')"
+check "refilled tiles waited for pictures not loaded yet" "some" "$(report "$out" 'refills waiting for a picture')"
+check "every tile has its picture in the end" "0" "$(report "$out" 'pictures missing')"
 exit $fail
