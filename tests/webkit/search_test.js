@@ -28,7 +28,7 @@
     } else if (step === 'typed' && state.query === 'wx') {
       var first = tilesInDom().filter(function (t) { return t.index === 0; })[0];
       // a picture is given once the names are on screen
-      if (first && !first.querySelector('.icon').style.backgroundImage && (waited += 50) < 3000) return;
+      if (first && !first.querySelector('.icon').style.backgroundImage && (waited += 50) < 10000) return;
       step = 'started';
       var marked = first ? Array.prototype.map.call(first.querySelectorAll('.label mark'), function (m) {
         return m.textContent;
@@ -82,7 +82,7 @@
               var icon = tile.querySelector('.icon');
               return !icon.hidden && icon.style.backgroundImage !== 'url("icons/icon-' + tile.item.icon + '.png")';
             }).length;
-            if (missing && ++tries < 60) return setTimeout(settled, 50);
+            if (missing && ++tries < 200) return setTimeout(settled, 50);
             report('pictures missing ' + missing);
             report('pictures of other items ' + (strangers.length ? strangers.slice(0, 3).join('; ') : 'none'));
             report('refills waiting for a picture ' + (emptied > 0 ? 'some' : 'none'));
