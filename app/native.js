@@ -35,26 +35,27 @@
     return true;
   }
 
-  // What find by typing keeps beside the items (aliases, learned picks); a native side without
-  // it leaves the search as it was, and nobody is told.
-  function findData() {
+  // A call whose failure nobody is told of: its answer, or null.
+  function quietly(className, fnName) {
     try {
-      var data = call('Find', 'getData');
-      return data && typeof data === 'object' ? data : null;
+      return call(className, fnName);
     } catch (e) {
       return null;
     }
   }
 
+  // What find by typing keeps beside the items (aliases, learned picks); a native side without
+  // it leaves the search as it was, and nobody is told.
+  function findData() {
+    var data = quietly('Find', 'getData');
+    return data && typeof data === 'object' ? data : null;
+  }
+
   // The icon numbers whose files exist, or null when the native side cannot tell (every icon
   // is then drawn as a picture).
   function iconsPresent() {
-    try {
-      var data = call('Icons', 'present');
-      return data && data.icons instanceof Array ? data.icons : null;
-    } catch (e) {
-      return null;
-    }
+    var data = quietly('Icons', 'present');
+    return data && data.icons instanceof Array ? data.icons : null;
   }
 
   function reload() {
